@@ -1,0 +1,54 @@
+// The abstract launcher: runfiles discovery, required launch-info lookups,
+// the runfiles lookup and the child launch shared by every kind of program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "launcher/launch_info.h"
+
+namespace mivra::launcher {
+
+class BinaryLauncherBase {
+ public:
+  BinaryLauncherBase(const LaunchInfo& table, int argc, wchar_t** argv);
+  virtual ~BinaryLauncherBase() = default;
+  BinaryLauncherBase(const BinaryLauncherBase&) = delete;
+  BinaryLauncherBase& operator=(const BinaryLauncherBase&) = delete;
+
+  // Runs the program; returns the exit status for the launcher.
+  virtual std::uint32_t Launch() = 0;
+
+ protected:
+  // The value of a launch-info entry; a missing key ends the process.
+  std::wstring RequireLaunchValue(const std::string& key) const;
+  const std::vector<std::wstring>& LauncherArguments() const {
+    return arguments;
+  }
+  // The runfiles directory beside the executable, with backslashes.
+  std::wstring BinaryRunfilesDir() const;
+  // The real path of a runfiles path.
+  std::wstring Rlocation(const std::wstring& path, bool with_workspace) const;
+  // Runs the executable with the (already quoted) arguments and waits for
+  // it; returns its exit code, or the Windows error code when it cannot be
+  // started, or 0 when the command was only printed.
+  std::uint32_t RunChildProcess(const std::wstring& executable,
+                                const std::vector<std::wstring>& arguments,
+                                bool no_window) const;
+
+ private:
+  void LoadManifest(const std::wstring& path);
+  void ExportRunfilesVariables() const;
+
+  const LaunchInfo& info_table;
+  std::wstring manifest_path;
+  std::wstring runfiles_root;
+  std::vector<std::wstring> arguments;
+  std::wstring workspace;
+  std::unordered_map<std::wstring, std::wstring> manifest_entries;
+  bool symlinks_enabled;
+};
+
+}  // namespace mivra::launcher

@@ -1,0 +1,39 @@
+// File, path and environment helpers of the launcher. Every file-system
+// query first makes the path absolute (a path that cannot be converted is a
+// fatal launcher error).
+#pragma once
+
+#include <string>
+
+namespace mivra::launcher {
+
+std::wstring ToAbsoluteWindowsPath(const wchar_t* path);
+bool EraseFile(const wchar_t* path);
+bool EraseDirectory(const wchar_t* path);
+bool IsExistingFile(const wchar_t* path);
+bool IsExistingDirectory(const wchar_t* path);
+inline std::wstring ToAbsoluteWindowsPath(const std::wstring& path) {
+  return ToAbsoluteWindowsPath(path.c_str());
+}
+inline bool EraseFile(const std::wstring& path) {
+  return EraseFile(path.c_str());
+}
+inline bool EraseDirectory(const std::wstring& path) {
+  return EraseDirectory(path.c_str());
+}
+inline bool IsExistingFile(const std::wstring& path) {
+  return IsExistingFile(path.c_str());
+}
+inline bool IsExistingDirectory(const std::wstring& path) {
+  return IsExistingDirectory(path.c_str());
+}
+
+// Text only: the part after / before the last '\' or '/'.
+std::wstring PathBaseName(const std::wstring& path);
+std::wstring PathDirName(const std::wstring& path);
+
+// false (value untouched) when the variable is unset or empty.
+bool ReadEnvVar(const std::wstring& name, std::wstring* value);
+bool WriteEnvVar(const std::wstring& name, const std::wstring& value);
+
+}  // namespace mivra::launcher

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace mivra::launcher {
+
+// The thread's last Windows error as "(error: N): " + the system's text
+// (its trailing CR LF kept); empty when the code is 0. Call it right after
+// the failing system call.
+std::string LastErrorReason();
+
+}  // namespace mivra::launcher

@@ -1,0 +1,48 @@
+#include "launcher/launch_info.h"
+
+#include "launcher/diagnostics.h"
+#include "util/text_conversion.h"
+
+namespace mivra::launcher {
+
+std::uint64_t DecodeBlockLength(const unsigned char bytes[8]) {
+  std::uint64_t value = 0;
+  for (int i = 7; i >= 0; --i) value = (value << 8) | bytes[i];
+  return value;
+}
+
+bool ParseLaunchEntries(LaunchInfo& table, const char* data,
+                        std::int64_t length) {
+  std::int64_t at = 0;
+  while (at < length) {
+    while (at < length && data[at] == '\0') ++at;
+    if (at >= length) return true;
+    const std::int64_t start = at;
+    std::int64_t equal = -1;
+    while (at < length && data[at] != '\0') {
+      if (equal < 0 && data[at] == '=') equal = at;
+      ++at;
+    }
+    const std::string entry(data + start, static_cast<std::size_t>(at - start));
+    if (equal < 0) {
+      PrintLauncherError(L"Cannot find equal symbol in line: %hs", entry);
+      return false;
+    }
+    if (equal == start) {
+      PrintLauncherError(L"Key is empty string in line: %hs", entry);
+      return false;
+    }
+    std::string key = entry.substr(0, static_cast<std::size_t>(equal - start));
+    if (table.count(key) != 0) {
+      PrintLauncherError(L"Duplicated launch info key: %hs", key);
+      return false;
+    }
+    table.emplace(std::move(key),
+                  dovex_util::NarrowToWide(
+                      entry.substr(static_cast<std::size_t>(equal - start + 1))));
+    ++at;  // past the entry's NUL
+  }
+  return true;
+}
+
+}  // namespace mivra::launcher

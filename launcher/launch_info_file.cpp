@@ -1,0 +1,107 @@
+// Reads the launch-info block from the end of the launcher's own file.
+#include <windows.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "launcher/diagnostics.h"
+#include "launcher/last_error_reason.h"
+#include "launcher/launch_info.h"
+#include "util/number_text.h"
+#include "util/scoped_handle.h"
+
+namespace mivra::launcher {
+
+namespace {
+
+// A system text ends in CR LF; inside our own one-line message it would only
+// add an empty line.
+std::string TrimLineEnd(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+    text.pop_back();
+  }
+  return text;
+}
+
+bool ReadAt(HANDLE file, std::int64_t offset, void* buffer, DWORD size) {
+  LARGE_INTEGER position;
+  position.QuadPart = offset;
+  if (!SetFilePointerEx(file, position, nullptr, FILE_BEGIN)) return false;
+  DWORD done = 0;
+  return ReadFile(file, buffer, size, &done, nullptr) && done == size;
+}
+
+struct FreeDeleter {
+  void operator()(char* p) const { std::free(p); }
+};
+
+}  // namespace
+
+bool LoadLaunchInfo(const std::wstring& path, LaunchInfo& table) {
+  dovex_util::ScopedHandle file(CreateFileW(
+      path.c_str(), GENERIC_READ,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.IsValid()) {
+    PrintLauncherError(L"Cannot open %s to read its launch info: %hs", path,
+                       TrimLineEnd(LastErrorReason()));
+    return false;
+  }
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file.Get(), &size)) {
+    PrintLauncherError(L"Cannot read the size of %s: %hs", path,
+                       TrimLineEnd(LastErrorReason()));
+    return false;
+  }
+  const std::int64_t file_size = size.QuadPart;
+  if (file_size < 8) {
+    PrintLauncherError(
+        L"%s has %hs bytes, too few to end in a launch info length field.",
+        path, dovex_util::SignedDecimal(file_size));
+    return false;
+  }
+  unsigned char field[8];
+  if (!ReadAt(file.Get(), file_size - 8, field, 8)) {
+    PrintLauncherError(L"Cannot read the launch info length of %s: %hs", path,
+                       TrimLineEnd(LastErrorReason()));
+    return false;
+  }
+  const std::uint64_t length = DecodeBlockLength(field);
+  if (length == 0) {
+    PrintLauncherError(L"No data appended, cannot launch anything!");
+    return false;
+  }
+  if (length > static_cast<std::uint64_t>(file_size - 8)) {
+    PrintLauncherError(
+        L"The launch info length of %s is %hs bytes, but only %hs bytes "
+        L"precede it.",
+        path, dovex_util::UnsignedDecimal(length),
+        dovex_util::SignedDecimal(file_size - 8));
+    return false;
+  }
+  // One read of a single call is limited to 4 GiB; a block that large is no
+  // launch info anyway.
+  if (length > 0xFFFFFFFFull) {
+    PrintLauncherError(L"The launch info block of %s is too large (%hs bytes).",
+                       path, dovex_util::UnsignedDecimal(length));
+    return false;
+  }
+  std::unique_ptr<char, FreeDeleter> block(
+      static_cast<char*>(std::malloc(static_cast<std::size_t>(length))));
+  if (!block) {
+    PrintLauncherError(L"Cannot allocate %hs bytes for the launch info of %s.",
+                       dovex_util::UnsignedDecimal(length), path);
+    return false;
+  }
+  if (!ReadAt(file.Get(), file_size - 8 - static_cast<std::int64_t>(length),
+              block.get(), static_cast<DWORD>(length))) {
+    PrintLauncherError(L"Cannot read the launch info of %s: %hs", path,
+                       TrimLineEnd(LastErrorReason()));
+    return false;
+  }
+  file.Close();
+  return ParseLaunchEntries(table, block.get(),
+                            static_cast<std::int64_t>(length));
+}
+
+}  // namespace mivra::launcher

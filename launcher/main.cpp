@@ -1,0 +1,36 @@
+// The launcher's entry point: read the launch info appended to this very
+// executable, build the launcher for its binary_type and run it.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "launcher/diagnostics.h"
+#include "launcher/dispatch.h"
+#include "launcher/exe_path.h"
+#include "launcher/launch_info.h"
+
+using namespace mivra::launcher;
+
+int wmain(int argc, wchar_t** argv) {
+  std::uint32_t status = 0;
+  {
+    LaunchInfo table;
+    const std::wstring self = WithExeExtension(argc > 0 ? argv[0] : L"");
+    if (!LoadLaunchInfo(self, table)) {
+      FatalLauncherError(L"Failed to parse launch info.");
+    }
+    const auto type = table.find("binary_type");
+    if (type == table.end()) {
+      FatalLauncherError(L"Cannot find key \"%hs\" from launch data.",
+                         "binary_type");
+    }
+    std::unique_ptr<BinaryLauncherBase> launcher =
+        MakeLauncher(type->second, table, argc, argv);
+    if (!launcher) {
+      FatalLauncherError(L"Unknown binary type, cannot launch anything.");
+    }
+    status = launcher->Launch();
+    launcher.reset();  // the launcher goes before the table it refers to
+  }
+  return static_cast<int>(status);
+}

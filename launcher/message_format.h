@@ -1,0 +1,37 @@
+// The launcher's message formats: "%s" takes a wide string, "%hs" a narrow
+// one (shown as Latin-1), "%%" is a percent sign. Each argument carries its
+// own kind, so a message can never read a narrow string as a wide one.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <cwchar>
+#include <initializer_list>
+#include <string>
+
+namespace mivra::launcher {
+
+class MessageArg {
+ public:
+  MessageArg(const wchar_t* wide)
+      : wide_(wide ? wide : L""), length_(wide ? std::wcslen(wide) : 0) {}
+  MessageArg(const std::wstring& wide)
+      : wide_(wide.data()), length_(wide.size()) {}
+  MessageArg(const char* narrow)
+      : narrow_(narrow ? narrow : ""),
+        length_(narrow ? std::strlen(narrow) : 0) {}
+  MessageArg(const std::string& narrow)
+      : narrow_(narrow.data()), length_(narrow.size()) {}
+
+  void AppendTo(std::wstring& out) const;
+
+ private:
+  const wchar_t* wide_ = nullptr;
+  const char* narrow_ = nullptr;
+  std::size_t length_ = 0;
+};
+
+std::wstring FormatLauncherMessage(const wchar_t* format,
+                                   std::initializer_list<MessageArg> args);
+
+}  // namespace mivra::launcher

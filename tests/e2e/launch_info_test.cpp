@@ -1,0 +1,173 @@
+// A launcher copy reads the block appended to its own file and reports every
+// malformed block with its exact lines and status 1.
+#include <gtest/gtest.h>
+
+#include "tests/support/test_support.h"
+
+using namespace testing_support;
+
+namespace {
+
+const std::string kFailed = "LAUNCHER ERROR: Failed to parse launch info.\r\n";
+
+RunResult RunCopy(const std::string& appended, const std::wstring& dir_name,
+                  std::vector<std::wstring> args = {}) {
+  const std::wstring dir = FreshDir(dir_name);
+  const std::wstring copy = dir + L"\\tool.exe";
+  WriteLauncherCopy(copy, appended);
+  RunOptions options;
+  options.application = copy;
+  options.args = std::move(args);
+  return RunProcess(options);
+}
+
+struct BlockCase {
+  const char* name;
+  std::string appended;
+  std::string expected_err;
+};
+
+class MalformedBlock : public ::testing::TestWithParam<BlockCase> {};
+
+TEST_P(MalformedBlock, ReportsTheReasonThenFailsToParse) {
+  const BlockCase& c = GetParam();
+  RunResult result = RunCopy(c.appended, FromUtf8(c.name));
+  EXPECT_EQ(result.exit_code, 1u);
+  EXPECT_EQ(result.err, c.expected_err + kFailed);
+  EXPECT_EQ(result.out, "");
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, MalformedBlock,
+    ::testing::Values(
+        BlockCase{"no_equal", WithLength("abc\0b=2\0"s),
+                  "LAUNCHER ERROR: Cannot find equal symbol in line: abc\r\n"},
+        BlockCase{"only_equal", WithLength("="s),
+                  "LAUNCHER ERROR: Key is empty string in line: =\r\n"},
+        BlockCase{"empty_key", WithLength("binary_type=x\0=v\0"s),
+                  "LAUNCHER ERROR: Key is empty string in line: =v\r\n"},
+        BlockCase{"duplicate", WithLength("a=1\0a=1\0"s),
+                  "LAUNCHER ERROR: Duplicated launch info key: a\r\n"},
+        BlockCase{"zero_length", std::string(8, '\0'),
+                  "LAUNCHER ERROR: No data appended, cannot launch "
+                  "anything!\r\n"},
+        // A byte above 0x7F is the Latin-1 character, written as UTF-8.
+        BlockCase{"latin1_echo", WithLength("caf\xE9"s),
+                  "LAUNCHER ERROR: Cannot find equal symbol in line: "
+                  "caf\xC3\xA9\r\n"},
+        // A line feed inside an entry is an ordinary byte; text mode turns
+        // it into CR LF on the way out.
+        BlockCase{"line_feed_inside", WithLength("a\nb"s),
+                  "LAUNCHER ERROR: Cannot find equal symbol in line: "
+                  "a\r\nb\r\n"}),
+    [](const ::testing::TestParamInfo<BlockCase>& info) {
+      return std::string(info.param.name);
+    });
+
+TEST(LaunchInfoLength, BeyondTheFileIsReportedWithoutReading) {
+  // Top bit set: a negative length must not be taken for a small one.
+  std::string field = "\x01\0\0\0\0\0\0\x80"s;
+  RunResult result = RunCopy(field, L"length_top_bit");
+  EXPECT_EQ(result.exit_code, 1u);
+  EXPECT_NE(result.err.find("The launch info length of "), std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("is 9223372036854775809 bytes, but only "),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.err.substr(result.err.size() - kFailed.size()), kFailed);
+}
+
+TEST(LaunchInfoLength, ExactlyTheWholeFileIsABlock) {
+  // The launcher image itself becomes part of the block: it holds NULs and
+  // no "=" before its first NUL ("MZ..."), so the first entry is reported.
+  RunResult result = RunCopy(""s, L"no_block_at_all");
+  EXPECT_EQ(result.exit_code, 1u);
+  EXPECT_EQ(result.err.substr(result.err.size() - kFailed.size()), kFailed);
+}
+
+TEST(LaunchInfoFile, MissingOwnFileIsReported) {
+  // argv[0] names a file that does not exist beside the real program.
+  const std::wstring dir = FreshDir(L"missing_self");
+  const std::wstring copy = dir + L"\\tool.exe";
+  WriteLauncherCopy(copy, EncodeBlock({{"binary_type", "Python"}}));
+  RunOptions options;
+  options.application = copy;
+  options.argv0 = dir + L"\\elsewhere\\other";
+  RunResult result = RunProcess(options);
+  EXPECT_EQ(result.exit_code, 1u);
+  EXPECT_EQ(result.err.rfind("LAUNCHER ERROR: Cannot open ", 0), 0u)
+      << result.err;
+  EXPECT_NE(result.err.find("other.exe to read its launch info: (error: 3)"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.err.substr(result.err.size() - kFailed.size()), kFailed);
+}
+
+TEST(Dispatch, MissingBinaryTypeIsReported) {
+  RunResult result = RunCopy(
+      EncodeBlock({{"workspace_name", "ws"}, {"symlink_runfiles_enabled", "0"}}),
+      L"no_binary_type");
+  EXPECT_EQ(result.exit_code, 1u);
+  EXPECT_EQ(result.err,
+            "LAUNCHER ERROR: Cannot find key \"binary_type\" from launch "
+            "data.\r\n");
+}
+
+class UnknownType : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(UnknownType, IsRefused) {
+  RunResult result =
+      RunCopy(EncodeBlock({{"binary_type", GetParam()}}), L"unknown_type");
+  EXPECT_EQ(result.exit_code, 1u);
+  EXPECT_EQ(result.err,
+            "LAUNCHER ERROR: Unknown binary type, cannot launch "
+            "anything.\r\n");
+}
+
+// Exact match only: no case folding, no trimming, no prefix.
+INSTANTIATE_TEST_SUITE_P(Types, UnknownType,
+                         ::testing::Values("python", "Python ", "Pytho",
+                                           "Javascript", "", "BASH"));
+
+TEST(Dispatch, ArgvZeroWithoutExeReadsTheExeFile) {
+  const std::wstring dir = FreshDir(L"argv0_no_exe");
+  WriteLauncherCopy(dir + L"\\tool.exe", EncodeBlock({{"binary_type", "X"}}));
+  RunOptions options;
+  options.application = dir + L"\\tool.exe";
+  options.argv0 = dir + L"\\tool";
+  RunResult result = RunProcess(options);
+  EXPECT_EQ(result.err,
+            "LAUNCHER ERROR: Unknown binary type, cannot launch "
+            "anything.\r\n");
+}
+
+TEST(Dispatch, RelativeArgvZeroIsReadFromTheCurrentDirectory) {
+  const std::wstring dir = FreshDir(L"argv0_relative");
+  WriteLauncherCopy(dir + L"\\tool.exe", EncodeBlock({{"binary_type", "X"}}));
+  RunOptions options;
+  options.application = dir + L"\\tool.exe";
+  options.argv0 = L"tool.exe";
+  options.cwd = dir;
+  RunResult result = RunProcess(options);
+  EXPECT_EQ(result.err,
+            "LAUNCHER ERROR: Unknown binary type, cannot launch "
+            "anything.\r\n");
+}
+
+TEST(Dispatch, UpperCaseExeIsNotAnExtension) {
+  // tool.EXE becomes tool.EXE.exe, which does not exist.
+  const std::wstring dir = FreshDir(L"argv0_upper_exe");
+  WriteLauncherCopy(dir + L"\\tool.EXE", EncodeBlock({{"binary_type", "X"}}));
+  RunOptions options;
+  options.application = dir + L"\\tool.EXE";
+  RunResult result = RunProcess(options);
+  EXPECT_EQ(result.exit_code, 1u);
+  EXPECT_NE(result.err.find("tool.EXE.exe to read its launch info"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.err.substr(result.err.size() - kFailed.size()), kFailed);
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// A stand-in for the programs that launchers start (python.exe, bash.exe,
+// java.exe, jar.exe). It records what it received and exits with a status
+// that the test chose.
+//
+// Environment it reads:
+//   STAND_IN_RECORD_DIR   where to write <name>.record (name: the exe's base
+//                         name without ".exe", lower-case)
+//   STAND_IN_EXIT_<NAME>  exit status for this name (decimal or 0x hex);
+//   STAND_IN_EXIT         the same for every name
+//   STAND_IN_CTRL_C       "1": raise Ctrl-C for the whole console, survive it
+//                         with a handler of its own, then exit
+//   STAND_IN_SLEEP_MS     wait this long before exiting
+// As a jar tool ("cvfm" JAR MANIFEST) it creates JAR and copies MANIFEST's
+// bytes to <name>.manifest beside the record.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+
+namespace {
+
+std::string Utf8(const std::wstring& wide) {
+  if (wide.empty()) return std::string();
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(),
+                                       static_cast<int>(wide.size()), nullptr,
+                                       0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                      &out[0], size, nullptr, nullptr);
+  return out;
+}
+
+std::string Escaped(const std::wstring& wide) {
+  std::string out;
+  for (char c : Utf8(wide)) {
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+bool ReadVariable(const wchar_t* name, std::wstring* value) {
+  DWORD needed = GetEnvironmentVariableW(name, nullptr, 0);
+  if (needed == 0) {
+    if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return false;
+    value->clear();
+    return true;
+  }
+  std::wstring buffer(needed, L'\0');
+  DWORD got = GetEnvironmentVariableW(name, &buffer[0], needed);
+  buffer.resize(got);
+  *value = buffer;
+  return true;
+}
+
+std::wstring BaseName() {
+  wchar_t path[32768];
+  DWORD length = GetModuleFileNameW(nullptr, path, 32768);
+  std::wstring full(path, length);
+  size_t slash = full.find_last_of(L"\\/");
+  std::wstring name = slash == std::wstring::npos ? full : full.substr(slash + 1);
+  if (name.size() > 4 &&
+      _wcsicmp(name.c_str() + name.size() - 4, L".exe") == 0) {
+    name.resize(name.size() - 4);
+  }
+  for (wchar_t& c : name) c = static_cast<wchar_t>(towlower(c));
+  return name;
+}
+
+DWORD ParseStatus(const std::wstring& text) {
+  return static_cast<DWORD>(std::wcstoul(text.c_str(), nullptr, 0));
+}
+
+BOOL WINAPI SurviveCtrlC(DWORD) { return TRUE; }
+
+void AppendVariable(std::string& record, const wchar_t* name) {
+  std::wstring value;
+  record += "env:" + Utf8(name);
+  if (ReadVariable(name, &value)) {
+    record += "=" + Escaped(value) + "\n";
+  } else {
+    record += "\n";  // unset
+  }
+}
+
+bool CopyBytes(const std::wstring& from, const std::wstring& to) {
+  return CopyFileW(from.c_str(), to.c_str(), FALSE) != 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  const std::wstring name = BaseName();
+  std::wstring upper = name;
+  for (wchar_t& c : upper) c = static_cast<wchar_t>(towupper(c));
+
+  std::wstring record_dir;
+  const bool recording =
+      ReadVariable(L"STAND_IN_RECORD_DIR", &record_dir) && !record_dir.empty();
+
+  bool is_jar = argc == 4 && std::wcscmp(argv[1], L"cvfm") == 0;
+  if (is_jar) {
+    std::wstring exit_text;
+    bool fails = (ReadVariable((L"STAND_IN_EXIT_" + upper).c_str(),
+                               &exit_text) ||
+                  ReadVariable(L"STAND_IN_EXIT", &exit_text)) &&
+                 ParseStatus(exit_text) != 0;
+    if (recording) {
+      CopyBytes(argv[3], record_dir + L"\\" + name + L".manifest");
+    }
+    if (!fails) {
+      HANDLE jar = CreateFileW(argv[2], GENERIC_WRITE, 0, nullptr,
+                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (jar == INVALID_HANDLE_VALUE) return 90;
+      CloseHandle(jar);
+    }
+  }
+
+  if (recording) {
+    std::string record;
+    record += "cmdline=" + Escaped(GetCommandLineW()) + "\n";
+    record += "argc=" + std::to_string(argc) + "\n";
+    for (int i = 0; i < argc; ++i) {
+      record += "arg=" + Escaped(argv[i]) + "\n";
+    }
+    int parsed_count = 0;
+    wchar_t** parsed = CommandLineToArgvW(GetCommandLineW(), &parsed_count);
+    for (int i = 0; parsed != nullptr && i < parsed_count; ++i) {
+      record += "shellarg=" + Escaped(parsed[i]) + "\n";
+    }
+    if (parsed != nullptr) LocalFree(parsed);
+    for (const wchar_t* variable :
+         {L"RUNFILES_MANIFEST_ONLY", L"RUNFILES_MANIFEST_FILE", L"RUNFILES_DIR",
+          L"JAVA_RUNFILES", L"PATH"}) {
+      AppendVariable(record, variable);
+    }
+    wchar_t cwd[32768];
+    DWORD cwd_length = GetCurrentDirectoryW(32768, cwd);
+    record += "cwd=" + Escaped(std::wstring(cwd, cwd_length)) + "\n";
+    const std::wstring path = record_dir + L"\\" + name + L".record";
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 91;
+    DWORD written = 0;
+    WriteFile(file, record.data(), static_cast<DWORD>(record.size()), &written,
+              nullptr);
+    CloseHandle(file);
+  }
+
+  std::wstring ctrl_c;
+  if (ReadVariable(L"STAND_IN_CTRL_C", &ctrl_c) && ctrl_c == L"1") {
+    SetConsoleCtrlHandler(SurviveCtrlC, TRUE);
+    if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) return 92;
+    Sleep(1500);  // the event is delivered on a thread of its own
+  }
+  std::wstring sleep_ms;
+  if (ReadVariable(L"STAND_IN_SLEEP_MS", &sleep_ms)) {
+    Sleep(ParseStatus(sleep_ms));
+  }
+
+  std::wstring exit_text;
+  if (ReadVariable((L"STAND_IN_EXIT_" + upper).c_str(), &exit_text) ||
+      ReadVariable(L"STAND_IN_EXIT", &exit_text)) {
+    ExitProcess(ParseStatus(exit_text));
+  }
+  return 0;
+}

@@ -1,0 +1,2 @@
+// A child that does nothing but exit: the floor of every start-up figure.
+int wmain() { return 0; }

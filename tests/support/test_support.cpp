@@ -1,0 +1,357 @@
+#include "tests/support/test_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+
+namespace testing_support {
+
+std::string Utf8(const std::wstring& wide) {
+  if (wide.empty()) return std::string();
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(),
+                                       static_cast<int>(wide.size()), nullptr,
+                                       0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                      &out[0], size, nullptr, nullptr);
+  return out;
+}
+
+std::wstring FromUtf8(const std::string& utf8) {
+  if (utf8.empty()) return std::wstring();
+  const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
+                                       static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring out(static_cast<size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                      &out[0], size);
+  return out;
+}
+
+std::wstring BinDir() {
+  wchar_t path[32768];
+  const DWORD length = GetModuleFileNameW(nullptr, path, 32768);
+  std::wstring full(path, length);
+  return full.substr(0, full.find_last_of(L"\\/"));
+}
+
+namespace {
+
+void RemoveTree(const std::wstring& dir) {
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((dir + L"\\*").c_str(), &data);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = data.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring path = dir + L"\\" + name;
+      if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+          !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        RemoveTree(path);
+      } else if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveDirectoryW(path.c_str());
+      } else {
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(path.c_str());
+      }
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+  }
+  RemoveDirectoryW(dir.c_str());
+}
+
+void MakeDirs(const std::wstring& dir) {
+  if (CreateDirectoryW(dir.c_str(), nullptr) ||
+      GetLastError() == ERROR_ALREADY_EXISTS) {
+    return;
+  }
+  const size_t slash = dir.find_last_of(L"\\/");
+  if (slash != std::wstring::npos && slash > 2) {
+    MakeDirs(dir.substr(0, slash));
+    CreateDirectoryW(dir.c_str(), nullptr);
+  }
+}
+
+}  // namespace
+
+std::wstring FreshDir(const std::wstring& name, bool on_temp_drive) {
+  std::wstring root;
+  if (on_temp_drive) {
+    wchar_t temp[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
+    root = std::wstring(temp, length);
+    if (!root.empty() && (root.back() == L'\\' || root.back() == L'/')) {
+      root.pop_back();
+    }
+    root += L"\\dovex-tests";
+  } else {
+    root = BinDir() + L"\\..\\scratch";
+  }
+  const std::wstring dir =
+      root + L"\\" + name + L"-" + std::to_wstring(GetCurrentProcessId());
+  RemoveTree(dir);
+  MakeDirs(dir);
+  wchar_t full[32768];
+  const DWORD length = GetFullPathNameW(dir.c_str(), 32768, full, nullptr);
+  return std::wstring(full, length);
+}
+
+std::string ReadFileBytes(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::string();
+  std::string bytes;
+  char buffer[65536];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    bytes.append(buffer, got);
+  }
+  CloseHandle(file);
+  return bytes;
+}
+
+void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr,
+                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    std::fprintf(stderr, "cannot write %s\n", Utf8(path).c_str());
+    std::abort();
+  }
+  DWORD written = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+            nullptr);
+  CloseHandle(file);
+}
+
+bool FileExists(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool DirExists(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void CopyOrDie(const std::wstring& from, const std::wstring& to) {
+  if (!CopyFileW(from.c_str(), to.c_str(), FALSE)) {
+    std::fprintf(stderr, "cannot copy %s to %s\n", Utf8(from).c_str(),
+                 Utf8(to).c_str());
+    std::abort();
+  }
+}
+
+std::string EncodeBlock(const Entries& entries) {
+  std::string block;
+  for (const auto& entry : entries) {
+    block += entry.first;
+    block += '=';
+    block += entry.second;
+    block += '\0';
+  }
+  return WithLength(block);
+}
+
+std::string WithLength(const std::string& block) {
+  std::string out = block;
+  std::uint64_t length = block.size();
+  for (int i = 0; i < 8; ++i) {
+    out += static_cast<char>(length & 0xFF);
+    length >>= 8;
+  }
+  return out;
+}
+
+void WriteLauncherCopy(const std::wstring& path, const std::string& appended) {
+  WriteFileBytes(path, ReadFileBytes(BinDir() + L"\\launcher.exe") + appended);
+}
+
+std::wstring InstallStandIn(const std::wstring& dir, const std::wstring& name) {
+  const std::wstring path = dir + L"\\" + name;
+  CopyOrDie(BinDir() + L"\\stand_in_child.exe", path);
+  return path;
+}
+
+std::wstring QuoteForCrt(const std::wstring& arg) {
+  if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+    return arg;
+  }
+  std::wstring out = L"\"";
+  size_t backslashes = 0;
+  for (wchar_t c : arg) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == L'"') {
+      out.append(backslashes * 2 + 1, L'\\');
+    } else {
+      out.append(backslashes, L'\\');
+    }
+    backslashes = 0;
+    out += c;
+  }
+  out.append(backslashes * 2, L'\\');
+  out += L'"';
+  return out;
+}
+
+namespace {
+
+std::wstring TempFileIn(const std::wstring& dir, const wchar_t* prefix) {
+  wchar_t path[MAX_PATH + 1];
+  GetTempFileNameW(dir.c_str(), prefix, 0, path);
+  return path;
+}
+
+std::vector<wchar_t> EnvironmentBlock(const std::vector<EnvChange>& changes) {
+  std::map<std::wstring, std::wstring> variables;  // upper-case key -> entry
+  std::map<std::wstring, std::wstring> names;
+  wchar_t* current = GetEnvironmentStringsW();
+  for (const wchar_t* p = current; *p != L'\0'; p += std::wcslen(p) + 1) {
+    std::wstring entry = p;
+    size_t equal = entry.find(L'=', 1);
+    if (equal == std::wstring::npos) continue;
+    std::wstring key = entry.substr(0, equal);
+    std::wstring upper = key;
+    for (wchar_t& c : upper) c = static_cast<wchar_t>(towupper(c));
+    variables[upper] = entry.substr(equal + 1);
+    names[upper] = key;
+  }
+  FreeEnvironmentStringsW(current);
+  for (const EnvChange& change : changes) {
+    std::wstring upper = change.name;
+    for (wchar_t& c : upper) c = static_cast<wchar_t>(towupper(c));
+    if (change.value) {
+      variables[upper] = *change.value;
+      names[upper] = change.name;
+    } else {
+      variables.erase(upper);
+      names.erase(upper);
+    }
+  }
+  std::vector<wchar_t> block;
+  for (const auto& variable : variables) {
+    const std::wstring entry = names[variable.first] + L"=" + variable.second;
+    block.insert(block.end(), entry.begin(), entry.end());
+    block.push_back(L'\0');
+  }
+  block.push_back(L'\0');
+  return block;
+}
+
+}  // namespace
+
+RunResult RunProcess(const RunOptions& options) {
+  RunResult result;
+  const std::wstring scratch = BinDir();
+  const std::wstring out_path = TempFileIn(scratch, L"out");
+  const std::wstring err_path = TempFileIn(scratch, L"err");
+  SECURITY_ATTRIBUTES inherit = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE out = CreateFileW(out_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                           &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+  HANDLE err = CreateFileW(err_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                           &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+  HANDLE in = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ, &inherit,
+                          OPEN_EXISTING, 0, nullptr);
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = in;
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+
+  std::wstring command_line;
+  if (options.raw_command_line) {
+    command_line = *options.raw_command_line;
+  } else {
+    command_line = QuoteForCrt(options.argv0 ? *options.argv0
+                                             : options.application);
+    for (const std::wstring& arg : options.args) {
+      command_line += L" " + QuoteForCrt(arg);
+    }
+  }
+  std::vector<wchar_t> command(command_line.begin(), command_line.end());
+  command.push_back(L'\0');
+  std::vector<wchar_t> environment = EnvironmentBlock(options.env);
+  PROCESS_INFORMATION process = {};
+  if (CreateProcessW(options.application.c_str(), command.data(), nullptr,
+                     nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                     environment.data(),
+                     options.cwd.empty() ? nullptr : options.cwd.c_str(),
+                     &startup, &process)) {
+    WaitForSingleObject(process.hProcess, INFINITE);
+    GetExitCodeProcess(process.hProcess, &result.exit_code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  } else {
+    result.create_error = GetLastError();
+  }
+  CloseHandle(in);
+  CloseHandle(out);
+  CloseHandle(err);
+  result.out = ReadFileBytes(out_path);
+  result.err = ReadFileBytes(err_path);
+  DeleteFileW(out_path.c_str());
+  DeleteFileW(err_path.c_str());
+  return result;
+}
+
+namespace {
+
+std::wstring Unescape(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size()) {
+      const char next = text[++i];
+      out += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+    } else {
+      out += text[i];
+    }
+  }
+  return FromUtf8(out);
+}
+
+}  // namespace
+
+Record ReadRecord(const std::wstring& dir, const std::wstring& name) {
+  Record record;
+  const std::wstring path = dir + L"\\" + name + L".record";
+  if (!FileExists(path)) return record;
+  record.present = true;
+  const std::string bytes = ReadFileBytes(path);
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    const std::string line = bytes.substr(start, end - start);
+    start = end + 1;
+    const size_t equal = line.find('=');
+    const std::string key = line.substr(0, equal);
+    const std::string value =
+        equal == std::string::npos ? std::string() : line.substr(equal + 1);
+    if (key == "cmdline") {
+      record.command_line = Unescape(value);
+    } else if (key == "arg") {
+      record.args.push_back(Unescape(value));
+    } else if (key == "shellarg") {
+      record.shell_args.push_back(Unescape(value));
+    } else if (key == "cwd") {
+      record.cwd = Unescape(value);
+    } else if (key.rfind("env:", 0) == 0) {
+      const std::wstring variable = FromUtf8(key.substr(4));
+      if (equal == std::string::npos) {
+        record.env[variable] = std::nullopt;
+      } else {
+        record.env[variable] = Unescape(value);
+      }
+    }
+  }
+  return record;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,82 @@
+// Helpers for tests that run the launcher and its stand-ins as real
+// Windows processes.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testing_support {
+
+// ---- text ----
+std::string Utf8(const std::wstring& wide);
+std::wstring FromUtf8(const std::string& utf8);
+
+// ---- files ----
+// The folder of the test executable: every built program lands there.
+std::wstring BinDir();
+// A fresh, empty folder for one test, below the build tree (drive Z: under
+// Wine) unless on_temp_drive, then below %TEMP% (drive C:).
+std::wstring FreshDir(const std::wstring& name, bool on_temp_drive = false);
+std::string ReadFileBytes(const std::wstring& path);
+void WriteFileBytes(const std::wstring& path, const std::string& bytes);
+bool FileExists(const std::wstring& path);
+bool DirExists(const std::wstring& path);
+void CopyOrDie(const std::wstring& from, const std::wstring& to);
+
+// ---- launcher copies ----
+using Entries = std::vector<std::pair<std::string, std::string>>;
+// key=value NUL ..., then the 8-byte little-endian length.
+std::string EncodeBlock(const Entries& entries);
+// Arbitrary block bytes, then their length.
+std::string WithLength(const std::string& block);
+// bin/launcher.exe followed by the appended bytes.
+void WriteLauncherCopy(const std::wstring& path, const std::string& appended);
+// A copy of the stand-in child under another name (python.exe, ...).
+std::wstring InstallStandIn(const std::wstring& dir, const std::wstring& name);
+
+// ---- processes ----
+struct EnvChange {
+  std::wstring name;
+  std::optional<std::wstring> value;  // nullopt: remove the variable
+};
+
+struct RunOptions {
+  std::wstring application;            // the program file
+  std::optional<std::wstring> argv0;   // first token; default: application
+  std::vector<std::wstring> args;      // quoted by the CRT rules
+  std::optional<std::wstring> raw_command_line;  // replaces argv0 + args
+  std::wstring cwd;                    // empty: the test's own
+  std::vector<EnvChange> env;
+};
+
+struct RunResult {
+  DWORD exit_code = 0;
+  DWORD create_error = 0;  // non-zero when the process did not start
+  std::string out;
+  std::string err;
+};
+
+RunResult RunProcess(const RunOptions& options);
+
+// Quotes one argument so that the C runtime gives it back unchanged.
+std::wstring QuoteForCrt(const std::wstring& arg);
+
+// ---- the stand-in's record ----
+struct Record {
+  bool present = false;
+  std::wstring command_line;
+  std::vector<std::wstring> args;        // as the C runtime parsed them
+  std::vector<std::wstring> shell_args;  // as CommandLineToArgvW parsed them
+  std::map<std::wstring, std::optional<std::wstring>> env;
+  std::wstring cwd;
+};
+
+Record ReadRecord(const std::wstring& dir, const std::wstring& name);
+
+}  // namespace testing_support

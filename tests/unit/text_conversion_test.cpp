@@ -1,0 +1,80 @@
+#include "util/text_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include "launcher/exe_path.h"
+#include "launcher/message_format.h"
+#include "util/logging.h"
+#include "util/std_streams.h"
+
+namespace {
+
+using namespace dovex_util;
+using mivra::launcher::FormatLauncherMessage;
+
+TEST(NarrowToWide, EachByteIsTheLatin1CodeUnit) {
+  EXPECT_EQ(NarrowToWide("A\xE9"), std::wstring(L"A\u00E9"));
+  EXPECT_EQ(NarrowToWide(""), L"");
+  std::string all;
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  const std::wstring wide = NarrowToWide(all);
+  ASSERT_EQ(wide.size(), 255u);
+  for (int b = 1; b < 256; ++b) EXPECT_EQ(static_cast<int>(wide[b - 1]), b);
+  EXPECT_EQ(WideToNarrow(wide), all);
+}
+
+TEST(NarrowToWide, StopsAtTheFirstNul) {
+  EXPECT_EQ(NarrowToWide(std::string("ab\0cd", 5)), L"ab");
+}
+
+TEST(WideToNarrow, AsciiIsUnchanged) { EXPECT_EQ(WideToNarrow(L"abc"), "abc"); }
+
+TEST(WideToUtf8, EncodesEveryPlane) {
+  EXPECT_EQ(WideToUtf8(L"a\u00E9\u03A9\u20AC"), "a\xC3\xA9\xCE\xA9\xE2\x82\xAC");
+  EXPECT_EQ(WideToUtf8(std::wstring(L"\xD83D\xDE00")), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(WideToUtf8(std::wstring(L"\xD800x")), "\xEF\xBF\xBDx");
+}
+
+TEST(TextMode, EveryLineFeedBecomesCrLf) {
+  EXPECT_EQ(ToTextModeLineEnds("a\nb\r\n"), "a\r\nb\r\r\n");
+}
+
+TEST(MessageFormat, PercentSTakesWideAndPercentHsNarrow) {
+  EXPECT_EQ(FormatLauncherMessage(L"[%s] [%hs] 100%%",
+                                  {std::wstring(L"w\u03A9"), std::string("n\xE9")}),
+            L"[w\u03A9] [n\u00E9] 100%");
+  // Missing arguments leave nothing; unknown conversions stay as written.
+  EXPECT_EQ(FormatLauncherMessage(L"%s|%d", {}), L"|%d");
+}
+
+TEST(LogLine, EachLevelHasItsShape) {
+  EXPECT_EQ(FormatLogLine(MessageLevel::Info, "x"), "");
+  EXPECT_EQ(FormatLogLine(MessageLevel::User, "abc"), "abc\n");
+  EXPECT_EQ(FormatLogLine(MessageLevel::Warning, ""), "WARNING: \n");
+  EXPECT_EQ(FormatLogLine(MessageLevel::Error, "e"), "ERROR: e\n");
+  EXPECT_EQ(FormatLogLine(MessageLevel::Fatal, "f"), "FATAL: f\n");
+}
+
+struct ExeCase {
+  const wchar_t* path;
+  const wchar_t* without;
+  const wchar_t* with;
+};
+
+TEST(ExePath, OneLowerCaseExtension) {
+  const ExeCase cases[] = {
+      {L"tool.exe", L"tool", L"tool.exe"},
+      {L"tool", L"tool", L"tool.exe"},
+      {L"tool.EXE", L"tool.EXE", L"tool.EXE.exe"},
+      {L"exe", L"exe", L"exe.exe"},
+      {L".exe", L"", L".exe"},
+      {L"C:\\out\\tool", L"C:\\out\\tool", L"C:\\out\\tool.exe"},
+      {L"a.exe.exe", L"a.exe", L"a.exe.exe"},
+  };
+  for (const ExeCase& c : cases) {
+    EXPECT_EQ(mivra::launcher::WithoutExeExtension(c.path), c.without) << c.path;
+    EXPECT_EQ(mivra::launcher::WithExeExtension(c.path), c.with) << c.path;
+  }
+}
+
+}  // namespace

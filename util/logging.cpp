@@ -1,0 +1,74 @@
+#include "util/logging.h"
+
+#include <cstdlib>
+
+#include "util/std_streams.h"
+#include "util/text_conversion.h"
+
+namespace dovex_util {
+
+namespace {
+
+constexpr const char* kLevelNames[] = {"INFO", "USER", "WARNING", "ERROR",
+                                       "FATAL"};
+constexpr int kLevelCount = 5;
+
+}  // namespace
+
+LogEntry::LogEntry(MessageLevel level, const std::string& source_file,
+                   std::int32_t line, std::int32_t exit_status)
+    : level_(level),
+      source_file_(source_file),
+      line_(line),
+      exit_status_(exit_status) {}
+
+LogEntry& LogEntry::operator<<(const std::string& text) {
+  text_ += text;
+  return *this;
+}
+
+LogEntry& LogEntry::operator<<(const char* text) {
+  text_ += text;
+  return *this;
+}
+
+LogEntry& LogEntry::operator<<(const std::wstring& text) {
+  text_ += WideToNarrow(text);
+  return *this;
+}
+
+LogEntry& LogEntry::operator<<(const wchar_t* text) {
+  return *this << std::wstring(text);
+}
+
+std::string FormatLogLine(MessageLevel level, const std::string& text) {
+  switch (level) {
+    case MessageLevel::Info:
+      return std::string();
+    case MessageLevel::User:
+      return text + "\n";
+    default:
+      return std::string(LogLevelName(level)) + ": " + text + "\n";
+  }
+}
+
+void LogEntry::Emit() {
+  const std::string line = FormatLogLine(level_, text_);
+  if (!line.empty()) WriteStdErrNarrow(line);
+  if (level_ == MessageLevel::Fatal) std::exit(exit_status_);
+}
+
+const char* LogLevelName(MessageLevel level) {
+  // Compared unsigned, so a negative level fails the check too instead of
+  // indexing before the table.
+  if (static_cast<unsigned>(static_cast<int>(level)) >= kLevelCount) {
+    static const std::string kSource = __FILE__;
+    (LogEntry(MessageLevel::Fatal, kSource, __LINE__, 37)
+     << "CHECK failed: static_cast<int>(level) < 5: "
+     << "LogLevelName: level out of range, there are only 5 levels.")
+        .Emit();
+  }
+  return kLevelNames[static_cast<int>(level)];
+}
+
+}  // namespace dovex_util

@@ -1,0 +1,57 @@
+// The utility library's levelled log: one entry per statement, written to
+// the narrow standard error stream; a Fatal entry ends the process.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace dovex_util {
+
+enum class MessageLevel : std::int32_t {
+  Info = 0,
+  User = 1,
+  Warning = 2,
+  Error = 3,
+  Fatal = 4,
+};
+
+class LogEntry {
+ public:
+  // source_file must outlive the entry; the statement owns it.
+  LogEntry(MessageLevel level, const std::string& source_file,
+           std::int32_t line, std::int32_t exit_status);
+  LogEntry(const LogEntry&) = delete;
+  LogEntry& operator=(const LogEntry&) = delete;
+
+  LogEntry& operator<<(const std::string& text);
+  LogEntry& operator<<(const char* text);
+  // Wide text goes in through WideToNarrow (status 37 if it cannot).
+  LogEntry& operator<<(const std::wstring& text);
+  LogEntry& operator<<(const wchar_t* text);
+
+  // Writes the entry; for Fatal it ends the process with the exit status.
+  void Emit();
+
+  const std::string& text() const { return text_; }
+
+ private:
+  MessageLevel level_;
+  const std::string& source_file_;
+  std::int32_t line_;
+  std::int32_t exit_status_;
+  std::string text_;
+};
+
+// The printed name of a level; a level outside the five ends the process
+// with status 37 through a failed check.
+const char* LogLevelName(MessageLevel level);
+
+// The console line an entry produces (without the text-mode translation):
+// empty for Info, the text for User, otherwise "NAME: text"; each ends in
+// a line feed except Info's.
+std::string FormatLogLine(MessageLevel level, const std::string& text);
+
+// "success" for last-error 0, else "(error: N): " + the system's text.
+std::string DescribeLastError();
+
+}  // namespace dovex_util

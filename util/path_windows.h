@@ -1,0 +1,47 @@
+// Windows path conversion: one canonical form for the paths the launcher
+// meets, and the small questions asked about paths. Pure string logic; the
+// only system state read is the current directory (util/file_windows).
+#pragma once
+
+#include <string>
+#include <utility>
+
+namespace dovex_util {
+
+// Accepts or rejects a path and normalises it. On failure returns false,
+// leaves result unchanged and, if error is given, writes one of
+// "network paths are unsupported", "working-directory relative paths are
+// unsupported", "Unix-style paths are unsupported".
+bool AsWindowsPath(const std::wstring& path, std::wstring* result,
+                   std::string* error);
+
+// Drops "." and "..", joins the segments with '\'. A path starting with '/'
+// is a programming error (fatal, status 36).
+std::wstring NormalizeWindowsPath(std::wstring path);
+
+// An absolute path with the "\\?\" prefix, for Windows file calls.
+bool AsExtendedAbsolutePath(const std::wstring& path, std::wstring* result,
+                            std::string* error);
+bool AsExtendedAbsolutePath(const wchar_t* path, std::wstring* result,
+                            std::string* error);
+
+// Puts "\\?\" in front of a path of 260 characters or more that has no
+// namespace prefix.
+void AddLongPathPrefixIfNeeded(std::wstring* path);
+
+// "\\?\", "\\.\" or "\??\" at the start.
+bool HasNamespacePrefix(const std::wstring& path);
+bool MatchWindowsRoot(const std::wstring& path, bool root_only);
+bool HasWindowsRoot(const std::wstring& path);
+bool IsWindowsRoot(const std::wstring& path);
+// "/dev/null" or "NUL" in any letter case; false for null or empty.
+bool IsNullDevicePath(const wchar_t* path);
+
+// (directory part, last part); a root keeps its separator.
+std::pair<std::wstring, std::wstring> SplitAtLastSeparator(
+    const std::wstring& path);
+
+// The current directory's drive letter, lower case.
+char CurrentDriveLetter();
+
+}  // namespace dovex_util

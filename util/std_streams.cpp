@@ -1,0 +1,86 @@
+#include "util/std_streams.h"
+
+#include <windows.h>
+
+#include "util/text_conversion.h"
+
+namespace dovex_util {
+
+std::string ToTextModeLineEnds(const std::string& bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 16 + 2);
+  for (char c : bytes) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+namespace {
+
+bool WriteAllBytes(HANDLE handle, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD written = 0;
+    const DWORD chunk = static_cast<DWORD>(
+        bytes.size() - done > 0x10000000 ? 0x10000000 : bytes.size() - done);
+    if (!WriteFile(handle, bytes.data() + done, chunk, &written, nullptr) ||
+        written == 0) {
+      return false;
+    }
+    done += written;
+  }
+  return true;
+}
+
+bool IsConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return GetConsoleMode(handle, &mode) != 0;
+}
+
+bool WriteWide(DWORD which, const std::wstring& text) {
+  HANDLE handle = GetStdHandle(which);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+  if (IsConsole(handle)) {
+    std::wstring console_text;
+    console_text.reserve(text.size() + 4);
+    for (wchar_t c : text) {
+      if (c == L'\n') console_text += L'\r';
+      console_text += c;
+    }
+    std::size_t done = 0;
+    while (done < console_text.size()) {
+      DWORD written = 0;
+      const DWORD chunk = static_cast<DWORD>(
+          console_text.size() - done > 8192 ? 8192
+                                            : console_text.size() - done);
+      if (!WriteConsoleW(handle, console_text.data() + done, chunk, &written,
+                         nullptr) ||
+          written == 0) {
+        return false;
+      }
+      done += written;
+    }
+    return true;
+  }
+  return WriteAllBytes(handle, ToTextModeLineEnds(WideToUtf8(text)));
+}
+
+}  // namespace
+
+void WriteStdErrWide(const std::wstring& text) {
+  WriteWide(STD_ERROR_HANDLE, text);
+}
+
+int WriteStdOutWide(const std::wstring& text) {
+  return WriteWide(STD_OUTPUT_HANDLE, text) ? static_cast<int>(text.size())
+                                            : -1;
+}
+
+void WriteStdErrNarrow(const std::string& text) {
+  HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
+  WriteAllBytes(handle, ToTextModeLineEnds(text));
+}
+
+}  // namespace dovex_util

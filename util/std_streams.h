@@ -1,0 +1,21 @@
+// Writing to the standard streams without the C runtime's stdio: the text
+// arrives as the runtime's text mode would deliver it (every line feed as
+// CR LF), wide text as UTF-8 in files and pipes and as Unicode on a console.
+#pragma once
+
+#include <string>
+
+namespace dovex_util {
+
+// Wide text: Unicode characters on a console, UTF-8 bytes elsewhere.
+void WriteStdErrWide(const std::wstring& text);
+// Returns the number of characters written, or -1 on failure.
+int WriteStdOutWide(const std::wstring& text);
+
+// Narrow text, byte for byte (as the narrow text-mode stream writes it).
+void WriteStdErrNarrow(const std::string& text);
+
+// Text-mode translation: every "\n" becomes "\r\n", whatever precedes it.
+std::string ToTextModeLineEnds(const std::string& bytes);
+
+}  // namespace dovex_util

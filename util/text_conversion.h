@@ -1,0 +1,38 @@
+// Narrow and wide text inside the launcher. No locale is ever selected, so
+// narrow text is Latin-1: one byte is one UTF-16 code unit of the same value.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace dovex_util {
+
+// mbstowcs-shaped converter: with a null destination it returns the length of
+// the result; it never fails, since every byte has a Latin-1 character.
+std::size_t Latin1ToWide(wchar_t* destination, const char* source,
+                         std::size_t limit);
+
+// wcstombs-shaped converter: returns static_cast<size_t>(-1) when a code unit
+// above 255 has no Latin-1 byte.
+std::size_t WideToLatin1(char* destination, const wchar_t* source,
+                         std::size_t limit);
+
+// Converts a NUL-terminated source with one of the converters above. On
+// invalid input it writes 'UstringToVstring: invalid input "<source>"' to
+// standard error and ends the process with status 37.
+template <typename Source, typename Target>
+std::basic_string<Target> UstringToVstring(
+    const Source* source,
+    std::size_t (*convert)(Target*, const Source*, std::size_t));
+
+// Both stop at the first NUL of their input, as the C conversions do.
+std::wstring NarrowToWide(const std::string& narrow);
+std::string WideToNarrow(const std::wstring& wide);
+
+// UTF-8 for output to files and pipes; unpaired surrogates become U+FFFD.
+std::string WideToUtf8(const wchar_t* wide, std::size_t length);
+inline std::string WideToUtf8(const std::wstring& wide) {
+  return WideToUtf8(wide.data(), wide.size());
+}
+
+}  // namespace dovex_util
