@@ -1,11 +1,20 @@
 #include "launcher/dispatch.h"
 
+#include "launcher/bash_launcher.h"
+#include "launcher/python_launcher.h"
+
 namespace mivra::launcher {
 
 namespace {
 
 using Factory = std::unique_ptr<BinaryLauncherBase> (*)(const LaunchInfo&,
                                                         int, wchar_t**);
+
+template <typename Launcher>
+std::unique_ptr<BinaryLauncherBase> Make(const LaunchInfo& table, int argc,
+                                         wchar_t** argv) {
+  return std::unique_ptr<BinaryLauncherBase>(new Launcher(table, argc, argv));
+}
 
 struct DispatchRow {
   const wchar_t* type;
@@ -14,7 +23,8 @@ struct DispatchRow {
 
 // Tested in this order; the rows arrive with their launcher classes.
 constexpr DispatchRow kDispatchTable[] = {
-    {L"", nullptr},  // placeholder so the table is never empty
+    {L"Python", &Make<PythonBinaryLauncher>},
+    {L"Bash", &Make<BashBinaryLauncher>},
 };
 
 }  // namespace
@@ -23,7 +33,7 @@ std::unique_ptr<BinaryLauncherBase> MakeLauncher(const std::wstring& type,
                                                  const LaunchInfo& table,
                                                  int argc, wchar_t** argv) {
   for (const DispatchRow& row : kDispatchTable) {
-    if (row.make != nullptr && type == row.type) {
+    if (type == row.type) {
       return row.make(table, argc, argv);
     }
   }

@@ -1,6 +1,8 @@
 // Allocation and library failure hooks for the launcher executable. The
 // launcher is built without exceptions: running out of memory, or a library
 // precondition that fails, ends the process with a clear line instead.
+#include <windows.h>
+
 #include <cstdlib>
 #include <new>
 
@@ -56,4 +58,34 @@ void __throw_bad_function_call() { LibraryFailure("bad function call"); }
 namespace __gnu_cxx {
 void __verbose_terminate_handler() { LibraryFailure("terminate"); }
 }  // namespace __gnu_cxx
+
+// One-time initialisation of function-local statics, thread-safe as the
+// library's own, without its exception handling. Byte 0 of the guard says
+// "done" (the compiler tests it inline), byte 1 is held while initialising.
+extern "C" int __cxa_guard_acquire(long long* guard) {
+  char* bytes = reinterpret_cast<char*>(guard);
+  for (;;) {
+    if (__atomic_load_n(&bytes[0], __ATOMIC_ACQUIRE)) return 0;
+    char idle = 0;
+    if (__atomic_compare_exchange_n(&bytes[1], &idle, 1, false,
+                                    __ATOMIC_ACQUIRE, __ATOMIC_RELAXED)) {
+      if (__atomic_load_n(&bytes[0], __ATOMIC_ACQUIRE)) {
+        __atomic_store_n(&bytes[1], 0, __ATOMIC_RELEASE);
+        return 0;
+      }
+      return 1;
+    }
+    SwitchToThread();
+  }
+}
+
+extern "C" void __cxa_guard_release(long long* guard) {
+  char* bytes = reinterpret_cast<char*>(guard);
+  __atomic_store_n(&bytes[0], 1, __ATOMIC_RELEASE);
+  __atomic_store_n(&bytes[1], 0, __ATOMIC_RELEASE);
+}
+
+extern "C" void __cxa_guard_abort(long long* guard) {
+  __atomic_store_n(&reinterpret_cast<char*>(guard)[1], 0, __ATOMIC_RELEASE);
+}
 #endif

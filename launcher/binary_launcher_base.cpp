@@ -1,0 +1,107 @@
+#include "launcher/binary_launcher_base.h"
+
+#include "launcher/diagnostics.h"
+#include "launcher/exe_path.h"
+#include "launcher/file_env.h"
+#include "util/path_windows.h"
+
+namespace mivra::launcher {
+
+namespace {
+
+std::wstring ForwardSlashes(std::wstring path) {
+  for (wchar_t& c : path) {
+    if (c == L'\\') c = L'/';
+  }
+  return path;
+}
+
+// The first existing MANIFEST among: $RUNFILES_MANIFEST_FILE,
+// $RUNFILES_DIR/MANIFEST, <exe>.runfiles/MANIFEST, <exe>.runfiles_manifest.
+std::wstring DiscoverManifestPath(const std::wstring& argv0) {
+  std::wstring candidate;
+  if (ReadEnvVar(L"RUNFILES_MANIFEST_FILE", &candidate) &&
+      IsExistingFile(candidate)) {
+    return ForwardSlashes(candidate);
+  }
+  std::wstring runfiles_dir;
+  if (ReadEnvVar(L"RUNFILES_DIR", &runfiles_dir)) {
+    candidate = runfiles_dir + L"/MANIFEST";
+    if (IsExistingFile(candidate)) return ForwardSlashes(candidate);
+  }
+  const std::wstring exe_runfiles = WithExeExtension(argv0) + L".runfiles";
+  for (const wchar_t* suffix : {L"/MANIFEST", L"_manifest"}) {
+    candidate = exe_runfiles + suffix;
+    if (IsExistingFile(candidate)) return ForwardSlashes(candidate);
+  }
+  return std::wstring();
+}
+
+std::wstring DiscoverRunfilesDir(const std::wstring& argv0) {
+  std::wstring runfiles_dir;
+  if (ReadEnvVar(L"RUNFILES_DIR", &runfiles_dir)) return runfiles_dir;
+  return WithExeExtension(argv0) + L".runfiles";
+}
+
+}  // namespace
+
+BinaryLauncherBase::BinaryLauncherBase(const LaunchInfo& table, int argc,
+                                       wchar_t** argv)
+    : info_table(table) {
+  const std::wstring argv0 = argc > 0 ? argv[0] : L"";
+  manifest_path = DiscoverManifestPath(argv0);
+  runfiles_root = DiscoverRunfilesDir(argv0);
+  workspace = RequireLaunchValue("workspace_name");
+  symlinks_enabled = RequireLaunchValue("symlink_runfiles_enabled") == L"1";
+  arguments.reserve(argc > 0 ? static_cast<std::size_t>(argc) : 0);
+  for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i]);
+  if (arguments.empty()) arguments.emplace_back();
+  if (!manifest_path.empty()) LoadManifest(manifest_path);
+}
+
+std::wstring BinaryLauncherBase::RequireLaunchValue(
+    const std::string& key) const {
+  const auto entry = info_table.find(key);
+  if (entry == info_table.end()) {
+    FatalLauncherError(L"Cannot find key \"%hs\" from launch data.\n", key);
+  }
+  return entry->second;
+}
+
+std::wstring BinaryLauncherBase::BinaryRunfilesDir() const {
+  std::wstring path = WithExeExtension(arguments[0]) + L".runfiles";
+  for (wchar_t& c : path) {
+    if (c == L'/') c = L'\\';
+  }
+  return path;
+}
+
+std::wstring BinaryLauncherBase::Rlocation(const std::wstring& path,
+                                           bool with_workspace) const {
+  if (dovex_util::HasWindowsRoot(path)) return path;
+  if (manifest_entries.empty()) {
+    std::wstring location = runfiles_root;
+    if (with_workspace) location += L"/" + workspace;
+    return location + L"/" + path;
+  }
+  const std::wstring key = with_workspace ? workspace + L"/" + path : path;
+  const auto entry = manifest_entries.find(key);
+  if (entry == manifest_entries.end()) {
+    FatalLauncherError(
+        L"Rlocation failed on %s, path doesn't exist in MANIFEST file", key);
+  }
+  return entry->second;
+}
+
+void BinaryLauncherBase::ExportRunfilesVariables() const {
+  // Results are not looked at: a child without them finds its runfiles
+  // through its own search, and the launcher has nothing better to offer.
+  if (!symlinks_enabled && !manifest_path.empty()) {
+    WriteEnvVar(L"RUNFILES_MANIFEST_ONLY", L"1");
+    WriteEnvVar(L"RUNFILES_MANIFEST_FILE", manifest_path);
+  } else {
+    WriteEnvVar(L"RUNFILES_DIR", runfiles_root);
+  }
+}
+
+}  // namespace mivra::launcher

@@ -1,0 +1,84 @@
+// Starts the child, waits for it and returns its exit code.
+#include <windows.h>
+
+#include <memory>
+
+#include "launcher/binary_launcher_base.h"
+#include "launcher/command_line.h"
+#include "launcher/diagnostics.h"
+#include "launcher/last_error_reason.h"
+#include "util/scoped_handle.h"
+
+namespace mivra::launcher {
+
+namespace {
+
+// The child shares our console, so Ctrl-C and Ctrl-Break reach it as well
+// as us. We must outlive the child to report its status (and to clean up
+// after it), so we only note the event; the child decides for itself. A
+// handler routine rather than the inherited "ignore" flag leaves the
+// child's own handling untouched.
+BOOL WINAPI OutliveTheChild(DWORD event) {
+  return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
+}
+
+void KeepRunningOnCtrlC() {
+  static bool installed = false;
+  if (!installed) installed = SetConsoleCtrlHandler(OutliveTheChild, TRUE);
+}
+
+std::string TrimLineEnd(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+    text.pop_back();
+  }
+  return text;
+}
+
+}  // namespace
+
+std::uint32_t BinaryLauncherBase::RunChildProcess(
+    const std::wstring& executable, const std::vector<std::wstring>& arguments,
+    bool no_window) const {
+  if (PrintCommandIfRequested(executable, arguments)) return 0;
+  ExportRunfilesVariables();
+  std::unique_ptr<wchar_t[]> command_line(
+      new wchar_t[kMaxCommandLineLength + 1]);
+  BuildChildCommandLine(command_line.get(), executable, arguments);
+
+  KeepRunningOnCtrlC();
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessW(nullptr, command_line.get(), nullptr, nullptr, FALSE,
+                      no_window ? CREATE_NO_WINDOW : 0, nullptr, nullptr,
+                      &startup, &process)) {
+    const DWORD error = GetLastError();
+    const std::string reason = LastErrorReason();
+    PrintLauncherError(L"Cannot launch process: %s\nReason: %hs",
+                       command_line.get(), reason);
+    return error;
+  }
+  // Declared so that every path closes the process handle first.
+  dovex_util::ScopedHandle thread(process.hThread);
+  dovex_util::ScopedHandle child(process.hProcess);
+
+  if (WaitForSingleObject(child.Get(), INFINITE) == WAIT_FAILED) {
+    const DWORD error = GetLastError();
+    PrintLauncherError(L"Cannot wait for process: %s\nReason: %hs",
+                       command_line.get(), LastErrorReason());
+    return error != 0 ? error : 1;
+  }
+  DWORD exit_code = 0;
+  if (!GetExitCodeProcess(child.Get(), &exit_code)) {
+    // Never report success for a status we could not read.
+    const DWORD error = GetLastError();
+    PrintLauncherError(L"Cannot read the exit code of process: %s: %hs",
+                       command_line.get(), TrimLineEnd(LastErrorReason()));
+    return error != 0 ? error : 1;
+  }
+  child.Close();
+  thread.Close();
+  return exit_code;
+}
+
+}  // namespace mivra::launcher

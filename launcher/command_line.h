@@ -1,0 +1,36 @@
+// The child's command line: the quoted executable, then each argument as
+// given, separated by single blanks.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace mivra::launcher {
+
+// The longest command line Windows accepts, without its terminating NUL.
+constexpr std::size_t kMaxCommandLineLength = 32767;
+
+std::wstring ChildCommandLineText(const std::wstring& executable,
+                                  const std::vector<std::wstring>& arguments);
+
+// Fills buffer (kMaxCommandLineLength + 1 characters) with the command line
+// and its NUL; a longer command line ends the process.
+void BuildChildCommandLine(wchar_t* buffer, const std::wstring& executable,
+                           const std::vector<std::wstring>& arguments);
+
+// The flag that prints the child command instead of running it.
+extern const wchar_t kPrintLauncherCommandFlag[];
+
+bool HasPrintLauncherCommandFlag(const std::vector<std::wstring>& arguments);
+
+// Prints the executable and each argument on a line of its own.
+void PrintChildCommand(const std::wstring& executable,
+                       const std::vector<std::wstring>& arguments);
+
+// When "--print_launcher_command" is among the arguments: prints the command
+// and returns true; nothing is to be run then.
+bool PrintCommandIfRequested(const std::wstring& executable,
+                             const std::vector<std::wstring>& arguments);
+
+}  // namespace mivra::launcher

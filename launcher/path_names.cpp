@@ -1,0 +1,90 @@
+#include "launcher/path_names.h"
+
+#include "launcher/diagnostics.h"
+#include "launcher/secure_random.h"
+#include "util/path_windows.h"
+
+namespace mivra::launcher {
+
+namespace {
+
+const wchar_t kParentStep[] = L"..\\";
+
+}  // namespace
+
+std::wstring RandomAlnumString(std::uint64_t length) {
+  static const wchar_t kAlphabet[] =
+      L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  constexpr std::uint32_t kAlphabetSize =
+      sizeof kAlphabet / sizeof(wchar_t) - 1;
+  std::wstring result;
+  result.reserve(length);
+  for (std::uint64_t i = 0; i < length; ++i) {
+    result += kAlphabet[RandomUint32() % kAlphabetSize];
+  }
+  return result;
+}
+
+bool NormalizeAndLowercase(const std::wstring& path, std::wstring* result) {
+  std::string reason;
+  if (!dovex_util::AsWindowsPath(path, result, &reason)) {
+    PrintLauncherError(L"Failed to normalize %s: %hs", path, reason);
+    return false;
+  }
+  // ASCII only, as tolower does in the "C" locale the launcher never leaves.
+  for (wchar_t& c : *result) {
+    if (c >= L'A' && c <= L'Z') c += L'a' - L'A';
+  }
+  return true;
+}
+
+bool RelativePathFrom(const std::wstring& path, const std::wstring& base,
+                      std::wstring* result) {
+  const bool path_rooted = dovex_util::HasWindowsRoot(path);
+  if (path_rooted != dovex_util::HasWindowsRoot(base)) {
+    PrintLauncherError(
+        L"Cannot calculate relative path from an absolute and a non-absolute"
+        L" path.\npath = %s\nbase = %s",
+        path, base);
+    return false;
+  }
+  if (path_rooted && path[0] != base[0]) {
+    PrintLauncherError(
+        L"Cannot calculate relative path from absolute path under different"
+        L" drives.\npath = %s\nbase = %s",
+        path, base);
+    return false;
+  }
+
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t last_separator = kNone;
+  std::size_t i = 0;
+  while (i < base.size() && i < path.size() && path[i] == base[i]) {
+    if (path[i] == L'\\') last_separator = i;
+    ++i;
+  }
+  const bool path_ends = i == path.size();
+  const bool base_ends = i == base.size();
+  if (path_ends && base_ends) {
+    result->clear();
+    return true;
+  }
+
+  // One lies below the other: split where the shorter one ends.
+  std::size_t split = last_separator;
+  if ((base_ends && path[i] == L'\\') || (path_ends && base[i] == L'\\')) {
+    split = i;
+  }
+  const std::size_t start = split == kNone ? 0 : split + 1;
+
+  std::wstring relative;
+  if (start < base.size()) relative += kParentStep;
+  for (std::size_t k = start; k < base.size(); ++k) {
+    if (base[k] == L'\\') relative += kParentStep;
+  }
+  if (split != path.size()) relative.append(path, start, std::wstring::npos);
+  *result = std::move(relative);
+  return true;
+}
+
+}  // namespace mivra::launcher

@@ -1,0 +1,26 @@
+#include "launcher/python_launcher.h"
+
+#include "launcher/exe_path.h"
+#include "launcher/file_env.h"
+#include "launcher/quoting.h"
+
+namespace mivra::launcher {
+
+std::uint32_t PythonBinaryLauncher::Launch() {
+  std::wstring interpreter = RequireLaunchValue("python_bin_path");
+  if (!IsExistingFile(interpreter)) interpreter = L"python.exe";
+
+  std::vector<std::wstring> arguments = LauncherArguments();
+  const bool use_zip = RequireLaunchValue("use_zip_file") == L"1";
+  std::wstring program = WithoutExeExtension(arguments[0]);
+  if (use_zip) program += L".zip";
+  // The program path is quoted like every other argument, so that a path
+  // with blanks still reaches the interpreter as one argument.
+  arguments[0] = QuoteChildArgument(program, false);
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    arguments[i] = QuoteChildArgument(arguments[i], false);
+  }
+  return RunChildProcess(interpreter, arguments, false);
+}
+
+}  // namespace mivra::launcher

@@ -1,0 +1,78 @@
+// _CRT_RAND_S comes from the build, before the first runtime header.
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "launcher/secure_random.h"
+
+namespace mivra::launcher {
+
+namespace {
+
+using BCryptGenRandomFunction = LONG(WINAPI*)(void* algorithm,
+                                              unsigned char* buffer,
+                                              ULONG length, ULONG flags);
+constexpr ULONG kUseSystemPreferredRng = 0x00000002;
+
+// Loaded on first use: most runs never need it, and linking bcrypt.dll
+// would load it into every run.
+BCryptGenRandomFunction LoadBCryptGenRandom() {
+  HMODULE module =
+      LoadLibraryExW(L"bcrypt.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (module == nullptr) return nullptr;
+  FARPROC address = GetProcAddress(module, "BCryptGenRandom");
+  if (address == nullptr) return nullptr;
+  return reinterpret_cast<BCryptGenRandomFunction>(
+      reinterpret_cast<void*>(address));
+}
+
+std::uint64_t SplitMix64(std::uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+}  // namespace
+
+bool RandomUint32FromCrt(std::uint32_t* value) {
+  unsigned int drawn = 0;
+  if (rand_s(&drawn) != 0) return false;
+  *value = drawn;
+  return true;
+}
+
+bool RandomUint32FromSystem(std::uint32_t* value) {
+  static const BCryptGenRandomFunction generate = LoadBCryptGenRandom();
+  if (generate == nullptr) return false;
+  unsigned char bytes[4];
+  if (generate(nullptr, bytes, sizeof bytes, kUseSystemPreferredRng) < 0) {
+    return false;
+  }
+  *value = static_cast<std::uint32_t>(bytes[0]) |
+           static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 |
+           static_cast<std::uint32_t>(bytes[3]) << 24;
+  return true;
+}
+
+std::uint32_t RandomUint32FromClockMix() {
+  static std::uint64_t counter = 0;
+  LARGE_INTEGER ticks;
+  if (!QueryPerformanceCounter(&ticks)) ticks.QuadPart = GetTickCount64();
+  const std::uint64_t seed =
+      static_cast<std::uint64_t>(ticks.QuadPart) ^
+      (static_cast<std::uint64_t>(GetCurrentProcessId()) << 32) ^
+      SplitMix64(++counter);
+  return static_cast<std::uint32_t>(SplitMix64(seed));
+}
+
+std::uint32_t RandomUint32() {
+  std::uint32_t value = 0;
+  if (RandomUint32FromCrt(&value) || RandomUint32FromSystem(&value)) {
+    return value;
+  }
+  return RandomUint32FromClockMix();
+}
+
+}  // namespace mivra::launcher

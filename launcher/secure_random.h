@@ -1,0 +1,18 @@
+// Random 32-bit values for file names, from the best source that works.
+#pragma once
+
+#include <cstdint>
+
+namespace mivra::launcher {
+
+// rand_s; if it fails, the system's preferred generator (BCryptGenRandom);
+// if that fails too, a mix of clock, process id and a counter, so a name
+// can still be made (names need to be unlikely to collide, not secret).
+std::uint32_t RandomUint32();
+
+// The individual sources, in the order RandomUint32 tries them.
+bool RandomUint32FromCrt(std::uint32_t* value);
+bool RandomUint32FromSystem(std::uint32_t* value);
+std::uint32_t RandomUint32FromClockMix();
+
+}  // namespace mivra::launcher

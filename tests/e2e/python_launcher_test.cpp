@@ -1,0 +1,198 @@
+// Python programs run through a launcher copy: the interpreter (a stand-in
+// that records what it received) gets the program path and the user's
+// arguments, and the copy ends with the interpreter's status.
+#include <gtest/gtest.h>
+
+#include "tests/support/program_fixture.h"
+
+using namespace testing_support;
+
+namespace {
+
+std::wstring Python(const ProgramFixture& program) {
+  return program.dir + L"\\python.exe";
+}
+
+TEST(PythonLauncher, ArgumentsReachTheProgramIntact) {
+  ProgramFixture program = PythonProgram(L"py_args");
+  const std::vector<std::wstring> args = {
+      L"plain",          L"a b",          L"say \"hi\"", L"C:\\my dir\\",
+      L"trailing\\",     L"x\\\"y",       L"a\\\\\"b c", L"tab\there",
+      L"caf\u00E9 \u03A9", L"\\\\server\\share dir\\\\"};
+  RunResult result = program.Run(args);
+  ASSERT_EQ(result.exit_code, 0u) << result.err;
+  EXPECT_EQ(result.err, "");
+  Record record = program.RecordOf(L"python");
+  ASSERT_TRUE(record.present);
+  std::vector<std::wstring> expected = {Python(program), program.dir + L"\\tool"};
+  expected.insert(expected.end(), args.begin(), args.end());
+  EXPECT_EQ(record.args, expected);
+  EXPECT_EQ(record.shell_args, expected);
+}
+
+TEST(PythonLauncher, CommandLineIsTheQuotedInterpreterThenTheArguments) {
+  ProgramFixture program = PythonProgram(L"py_cmdline");
+  RunResult result = program.Run({L"-u", L"a b", L"", L"z"});
+  ASSERT_EQ(result.exit_code, 0u) << result.err;
+  // The empty argument adds a blank and nothing else.
+  EXPECT_EQ(program.RecordOf(L"python").command_line,
+            L"\"" + Python(program) + L"\" " + program.dir +
+                L"\\tool -u \"a b\"  z");
+}
+
+TEST(PythonLauncher, ProgramPathWithBlanksStaysOneArgument) {
+  ProgramFixture program = PythonProgram(L"py blank dir");
+  ASSERT_NE(program.dir.find(L' '), std::wstring::npos);
+  RunResult result = program.Run({L"x"});
+  ASSERT_EQ(result.exit_code, 0u) << result.err;
+  Record record = program.RecordOf(L"python");
+  ASSERT_EQ(record.args.size(), 3u);
+  EXPECT_EQ(record.args[1], program.dir + L"\\tool");
+}
+
+TEST(PythonLauncher, ZipProgramOnlyForExactlyOne) {
+  const struct {
+    const char* value;
+    const wchar_t* suffix;
+  } cases[] = {{"1", L".zip"}, {"0", L""}, {"true", L""}, {"01", L""},
+               {"", L""},      {"1 ", L""}};
+  ProgramFixture program = PythonProgram(L"py_zip");
+  for (const auto& c : cases) {
+    SetEntry(program.entries, "use_zip_file", std::string(c.value));
+    program.Write();
+    RunResult result = program.Run({});
+    ASSERT_EQ(result.exit_code, 0u) << result.err;
+    EXPECT_EQ(program.RecordOf(L"python").args.at(1),
+              program.dir + L"\\tool" + c.suffix)
+        << c.value;
+  }
+}
+
+TEST(PythonLauncher, RelativeArgvZeroGivesARelativeProgram) {
+  ProgramFixture program = PythonProgram(L"py_relative");
+  RunOptions options;
+  options.argv0 = L"tool";
+  options.cwd = program.dir;
+  RunResult result = program.RunWith(options);
+  ASSERT_EQ(result.exit_code, 0u) << result.err;
+  EXPECT_EQ(program.RecordOf(L"python").args.at(1), L"tool");
+}
+
+TEST(PythonLauncher, ExitStatusPassesThroughUnchanged) {
+  ProgramFixture program = PythonProgram(L"py_status");
+  for (DWORD status : {3u, 0x1234u, 0xC0000005u, 0u}) {
+    RunResult result =
+        program.Run({}, {{L"STAND_IN_EXIT", std::to_wstring(status)}});
+    EXPECT_EQ(result.exit_code, status);
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+TEST(PythonLauncher, PrintLauncherCommandPrintsInsteadOfRunning) {
+  ProgramFixture program = PythonProgram(L"py_print");
+  RunResult result =
+      program.Run({L"a b", L"--print_launcher_command", L"c"},
+                  {{L"STAND_IN_EXIT", L"9"}});
+  EXPECT_EQ(result.exit_code, 0u);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, Utf8(Python(program)) + "\r\n" +
+                            Utf8(program.dir) + "\\tool\r\n\"a b\"\r\n"
+                            "--print_launcher_command\r\nc\r\n");
+  EXPECT_FALSE(program.RecordOf(L"python").present);
+}
+
+TEST(PythonLauncher, LookAlikesOfThePrintFlagGoToTheProgram) {
+  ProgramFixture program = PythonProgram(L"py_print_lookalike");
+  const std::vector<std::wstring> args = {L"--print_launcher_command=1",
+                                          L"--PRINT_LAUNCHER_COMMAND",
+                                          L"-print_launcher_command"};
+  RunResult result = program.Run(args);
+  EXPECT_EQ(result.exit_code, 0u);
+  EXPECT_EQ(result.out, "");
+  Record record = program.RecordOf(L"python");
+  ASSERT_TRUE(record.present);
+  EXPECT_EQ(std::vector<std::wstring>(record.args.begin() + 2, record.args.end()),
+            args);
+}
+
+TEST(PythonLauncher, MissingOrUnusableInterpreterFallsBackToPythonExe) {
+  // python.exe is then found beside the launcher, by the system's search.
+  for (const char* value : {"", "Z:\\no\\such\\python.exe", "."}) {
+    ProgramFixture program = PythonProgram(L"py_fallback");
+    SetEntry(program.entries, "python_bin_path", std::string(value));
+    program.Write();
+    RunResult result = program.Run({});
+    ASSERT_EQ(result.exit_code, 0u) << value << result.err;
+    Record record = program.RecordOf(L"python");
+    ASSERT_TRUE(record.present) << value;
+    EXPECT_EQ(record.command_line.rfind(L"\"python.exe\" ", 0), 0u) << value;
+  }
+}
+
+TEST(PythonLauncher, InterpreterThatCannotStartGivesItsErrorCode) {
+  ProgramFixture program = PythonProgram(L"py_cannot_start");
+  DeleteFileW(Python(program).c_str());
+  SetEntry(program.entries, "python_bin_path", std::string(""));
+  program.Write();
+  RunResult result = program.Run({L"x"});
+  EXPECT_EQ(result.exit_code, 2u);
+  const std::string head = "LAUNCHER ERROR: Cannot launch process: \"python.exe\" " +
+                           Utf8(program.dir) + "\\tool x\r\nReason: (error: 2): ";
+  EXPECT_EQ(result.err.substr(0, head.size()), head) << result.err;
+  EXPECT_EQ(result.err.substr(result.err.size() - 2), "\r\n");
+}
+
+TEST(PythonLauncher, UnixStyleInterpreterPathIsFatal) {
+  ProgramFixture program = PythonProgram(L"py_unix_path");
+  SetEntry(program.entries, "python_bin_path", std::string("/usr/bin/python3"));
+  program.Write();
+  RunResult result = program.Run({});
+  EXPECT_EQ(result.exit_code, 1u);
+  EXPECT_EQ(result.err,
+            "LAUNCHER ERROR: Couldn't convert /usr/bin/python3 to absolute "
+            "Windows path: Unix-style paths are unsupported\r\n");
+}
+
+TEST(PythonLauncher, MissingKeysAreReportedInLookupOrder) {
+  const char* order[] = {"workspace_name", "symlink_runfiles_enabled",
+                         "python_bin_path", "use_zip_file"};
+  ProgramFixture program = PythonProgram(L"py_missing_keys");
+  const Entries all = program.entries;
+  for (size_t missing = 0; missing < 4; ++missing) {
+    // The keys before this one are present, this one and the later ones
+    // are not: this one is reported.
+    program.entries = {{"binary_type", "Python"}};
+    for (size_t k = 0; k < missing; ++k) {
+      for (const auto& entry : all) {
+        if (entry.first == order[k]) program.entries.push_back(entry);
+      }
+    }
+    program.Write();
+    RunResult result = program.Run({});
+    EXPECT_EQ(result.exit_code, 1u);
+    EXPECT_EQ(result.err, std::string("LAUNCHER ERROR: Cannot find key \"") +
+                              order[missing] + "\" from launch data.\r\n\r\n");
+  }
+}
+
+TEST(PythonLauncher, CommandLineLimitIs32767Characters) {
+  ProgramFixture program = PythonProgram(L"py_long");
+  // "\"<python>\" <dir>\tool <argument>"
+  const size_t fixed = Python(program).size() + 2 + 1 +
+                       (program.dir + L"\\tool").size() + 1;
+  const std::wstring fits(32767 - fixed, L'a');
+  RunResult accepted = program.Run({fits});
+  EXPECT_EQ(accepted.err.find("Command line too long"), std::string::npos);
+  DeleteFileW((program.dir + L"\\python.record").c_str());
+
+  const std::wstring too_long(32768 - fixed, L'a');
+  RunResult refused = program.Run({too_long});
+  EXPECT_EQ(refused.exit_code, 1u);
+  EXPECT_EQ(refused.err, "LAUNCHER ERROR: Command line too long: \"" +
+                             Utf8(Python(program)) + "\" " +
+                             Utf8(program.dir) + "\\tool " + Utf8(too_long) +
+                             "\r\n");
+  EXPECT_FALSE(program.RecordOf(L"python").present);
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+// The seam between the tool and the operating system: text conversion for
+// arguments and messages, file reading, and the atomic write of the copy.
+// platform_posix.cpp and platform_windows.cpp implement it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/make_launcher/native_string.h"
+
+namespace make_launcher {
+
+// The bytes an argument stands for in the block. On Windows each UTF-16
+// character must be at most U+00FF and becomes that one byte, because the
+// launcher reads every byte as the Latin-1 character of the same value;
+// elsewhere the argument's bytes are taken as they are. False, with the
+// reason, for a character that has no such byte.
+bool ArgumentToBlockBytes(const NativeString& argument, std::string* bytes,
+                          std::string* problem);
+
+// Message text for a path or argument: UTF-8 on Windows, the bytes as given
+// elsewhere.
+std::string NativeToMessageText(const NativeString& text);
+
+// Message text for bytes of a block, shown as the launcher will read them:
+// on Windows Latin-1 turned into UTF-8, elsewhere the bytes unchanged.
+std::string BlockBytesToMessageText(const std::string& bytes);
+
+// Opens a file for binary reading; null with errno set on failure.
+std::FILE* OpenForReading(const NativeString& path);
+// Size of an open file, or -1.
+std::int64_t SizeOfOpenFile(std::FILE* file);
+bool SeekOpenFile(std::FILE* file, std::int64_t offset);
+
+// True when both paths name one existing file (the same file, not only the
+// same text), so that writing one would replace the other.
+bool IsSameExistingFile(const NativeString& a, const NativeString& b);
+
+// Writes the concatenation of parts to a new temporary file in the directory
+// of out, flushes it to disk and renames it onto out, replacing an existing
+// out in one step. The new file takes the permissions of permissions_from
+// where the system has them. On failure out is untouched, the temporary
+// file is removed and error says what went wrong.
+bool ReplaceFileAtomically(const NativeString& out,
+                           const NativeString& permissions_from,
+                           const std::vector<const std::string*>& parts,
+                           std::string* error);
+
+// Writes message text to a standard stream (a console gets it as Unicode).
+void WriteText(std::FILE* stream, const std::string& text);
+
+}  // namespace make_launcher
