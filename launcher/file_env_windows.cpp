@@ -51,24 +51,12 @@ bool IsExistingDirectory(const wchar_t* path) {
 
 bool ReadEnvVar(const std::wstring& name, std::wstring* value) {
   wchar_t buffer[kEnvVarBufferSize];
-  DWORD length =
+  const DWORD length =
       GetEnvironmentVariableW(name.c_str(), buffer, kEnvVarBufferSize);
-  if (length == 0) return false;
-  if (length < kEnvVarBufferSize) {
-    value->assign(buffer, length);
-    return true;
-  }
-  // A value beyond the documented limit (some systems accept one): read it
-  // whole rather than report a set variable as missing or cut it short.
-  std::wstring large;
-  while (length >= large.size()) {
-    large.resize(length);
-    length = GetEnvironmentVariableW(name.c_str(), &large[0],
-                                     static_cast<DWORD>(large.size()));
-    if (length == 0) return false;
-  }
-  large.resize(length);
-  *value = std::move(large);
+  // A value too long for the buffer comes back as the size it needs, with
+  // nothing copied: it is reported as unreadable, never cut short.
+  if (length == 0 || length >= kEnvVarBufferSize) return false;
+  value->assign(buffer, length);
   return true;
 }
 

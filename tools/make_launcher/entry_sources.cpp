@@ -8,8 +8,8 @@ namespace make_launcher {
 
 namespace {
 
-bool EntryFromArgument(const NativeString& argument, std::vector<Entry>* entries,
-                       std::string* error) {
+bool EntryFromArgument(const NativeString& argument,
+                       std::vector<Entry>* entries, std::string* error) {
   const std::string origin = "argument \"" + ShowNative(argument) + "\"";
   std::string bytes;
   std::string problem;
@@ -59,13 +59,15 @@ bool EntryFromValueFile(const NativeString& key, const NativeString& path,
 
 }  // namespace
 
-bool ParseEntriesFile(const std::string& contents, const std::string& shown_path,
+bool ParseEntriesFile(const std::string& contents,
+                      const std::string& shown_path,
                       std::vector<Entry>* entries, std::string* error) {
   std::size_t line_start = 0;
   for (int line_number = 1; line_start < contents.size(); ++line_number) {
     const std::size_t line_feed = contents.find('\n', line_start);
     const bool ends_with_line_feed = line_feed != std::string::npos;
-    const std::size_t line_end = ends_with_line_feed ? line_feed : contents.size();
+    const std::size_t line_end =
+        ends_with_line_feed ? line_feed : contents.size();
     std::string line = contents.substr(line_start, line_end - line_start);
     line_start = line_end + 1;
     if (ends_with_line_feed && !line.empty() && line.back() == '\r') {

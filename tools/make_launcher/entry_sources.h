@@ -14,7 +14,8 @@ namespace make_launcher {
 // right before the LF is dropped, so files written with CR LF line ends
 // work. Empty lines and lines starting with "#" are skipped. Nothing else
 // is trimmed. The last line may end without LF.
-bool ParseEntriesFile(const std::string& contents, const std::string& shown_path,
+bool ParseEntriesFile(const std::string& contents,
+                      const std::string& shown_path,
                       std::vector<Entry>* entries, std::string* error);
 
 // Reads every source in order. Does not judge keys and values (see

@@ -65,10 +65,9 @@ bool ReadFileTail(const NativeString& path, std::uint64_t max_tail,
     *reason = ReasonFromErrno(errno);
     return false;
   }
-  const std::int64_t start =
-      static_cast<std::uint64_t>(size) > max_tail
-          ? size - static_cast<std::int64_t>(max_tail)
-          : 0;
+  const std::int64_t start = static_cast<std::uint64_t>(size) > max_tail
+                                 ? size - static_cast<std::int64_t>(max_tail)
+                                 : 0;
   if (!SeekOpenFile(file.get(), start)) {
     *reason = ReasonFromErrno(errno);
     return false;

@@ -1,0 +1,103 @@
+// What the path code writes and with which status when it cannot go on or
+// refuses a path, seen from a real process.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
+
+using namespace testing_support;
+
+namespace {
+
+RunResult Probe(const std::vector<std::wstring>& args) {
+  RunOptions options;
+  options.application = BinDir() + L"\\probe.exe";
+  options.args = args;
+  return RunProcess(options);
+}
+
+TEST(PathsFatal, NormalizingAUnixPathEndsWithStatus36) {
+  const RunResult result = Probe({L"normalize_windows_path", L"/x"});
+  EXPECT_EQ(result.exit_code, 36u);
+  EXPECT_EQ(result.err,
+            "FATAL: NormalizeWindowsPath(/x): expected a Windows path\r\n");
+  EXPECT_EQ(result.out, "");
+}
+
+TEST(PathsFatal, NormalizingAWindowsPathPrintsIt) {
+  const RunResult result = Probe({L"normalize_windows_path", L"\\a\\.\\b"});
+  EXPECT_EQ(result.exit_code, 0u);
+  EXPECT_EQ(result.out, "a\\b");
+  EXPECT_EQ(result.err, "");
+}
+
+TEST(PathsFatal, RejectedPathsCannotBeMadeAbsolute) {
+  const struct {
+    const wchar_t* path;
+    const char* err;
+  } cases[] = {
+      {L"\\\\server\\share",
+       "LAUNCHER ERROR: Couldn't convert \\\\server\\share to absolute "
+       "Windows path: network paths are unsupported\r\n"},
+      {L"C:rel",
+       "LAUNCHER ERROR: Couldn't convert C:rel to absolute Windows path: "
+       "working-directory relative paths are unsupported\r\n"},
+      {L"/usr/\u00C4",
+       "LAUNCHER ERROR: Couldn't convert /usr/\xC3\x84 to absolute Windows "
+       "path: Unix-style paths are unsupported\r\n"},
+  };
+  for (const auto& c : cases) {
+    const RunResult result = Probe({L"to_absolute", c.path});
+    EXPECT_EQ(result.exit_code, 1u) << Utf8(c.path);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+TEST(PathsFatal, FileQueryOfARejectedPathEndsTheProcess) {
+  const RunResult result = Probe({L"is_existing_file", L"//server/x"});
+  EXPECT_EQ(result.exit_code, 1u);
+  EXPECT_EQ(result.err,
+            "LAUNCHER ERROR: Couldn't convert //server/x to absolute Windows "
+            "path: network paths are unsupported\r\n");
+  EXPECT_EQ(Probe({L"is_existing_file", L"no-such-file"}).exit_code, 11u);
+}
+
+TEST(PathsFatal, RelativePathRefusalsPrintBothPaths) {
+  const struct {
+    const wchar_t* path;
+    const wchar_t* base;
+    const char* err;
+  } cases[] = {
+      {L"c:\\a", L"d:\\a",
+       "LAUNCHER ERROR: Cannot calculate relative path from absolute path "
+       "under different drives.\r\npath = c:\\a\r\nbase = d:\\a\r\n"},
+      {L"c:\\a", L"a",
+       "LAUNCHER ERROR: Cannot calculate relative path from an absolute and a "
+       "non-absolute path.\r\npath = c:\\a\r\nbase = a\r\n"},
+  };
+  for (const auto& c : cases) {
+    const RunResult result = Probe({L"relative_path", c.path, c.base});
+    EXPECT_EQ(result.exit_code, 11u);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, "untouched");
+  }
+  const RunResult fine = Probe({L"relative_path", L"c:\\a\\b", L"c:\\a"});
+  EXPECT_EQ(fine.exit_code, 10u);
+  EXPECT_EQ(fine.out, "b");
+  EXPECT_EQ(fine.err, "");
+}
+
+TEST(PathsFatal, NormalizeAndLowercaseReportsTheReason) {
+  const RunResult result =
+      Probe({L"normalize_and_lowercase", L"\\\\server\\share"});
+  EXPECT_EQ(result.exit_code, 11u);
+  EXPECT_EQ(result.err,
+            "LAUNCHER ERROR: Failed to normalize \\\\server\\share: network "
+            "paths are unsupported\r\n");
+  EXPECT_EQ(result.out, "untouched");
+}
+
+}  // namespace

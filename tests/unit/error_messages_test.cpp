@@ -1,0 +1,78 @@
+// Error reports of the native layer and the launcher's last-error text,
+// against the system's real message table.
+#include "native/windows/error_messages.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "launcher/last_error_reason.h"
+
+namespace {
+
+using namespace mivra::native;
+
+// The customer bit is set: the system has no message for this code.
+constexpr DWORD kCodeWithoutMessage = 0x20001234;
+
+bool EndsWithLineBreak(const std::wstring& text) {
+  return text.size() >= 2 && text.substr(text.size() - 2) == L"\r\n";
+}
+
+TEST(FormatErrorReport, Layout) {
+  EXPECT_EQ(FormatErrorReport(L"f", 12, L"CreateJunction", L"c:\\j",
+                              L"target path is too long"),
+            L"ERROR: f(12): CreateJunction(c:\\j): target path is too long");
+  EXPECT_EQ(FormatErrorReport(L"native/windows/file.cpp", -3, L"CreateFileW",
+                              L"", L"m"),
+            L"ERROR: native/windows/file.cpp(-3): CreateFileW(): m");
+  EXPECT_EQ(FormatErrorReport(L"f", 1, L"op", L"a", 0u),
+            L"ERROR: f(1): op(a): ");
+  EXPECT_EQ(FormatErrorReport(L"f", 1, L"op", L"a", 2u),
+            L"ERROR: f(1): op(a): " + SystemErrorText(2));
+}
+
+TEST(FormatHex32, EightLowerCaseDigits) {
+  EXPECT_EQ(FormatHex32(0), L"00000000");
+  EXPECT_EQ(FormatHex32(16), L"00000010");
+  EXPECT_EQ(FormatHex32(0x400), L"00000400");
+  EXPECT_EQ(FormatHex32(0x80000000u), L"80000000");
+  EXPECT_EQ(FormatHex32(0xDEADBEEFu), L"deadbeef");
+  EXPECT_EQ(FormatHex32(0xFFFFFFFFu), L"ffffffff");
+}
+
+TEST(SystemErrorText, CodesWithAndWithoutMessages) {
+  EXPECT_EQ(SystemErrorText(0), L"");
+  const std::wstring missing_file = SystemErrorText(ERROR_FILE_NOT_FOUND);
+  EXPECT_TRUE(EndsWithLineBreak(missing_file));
+  EXPECT_EQ(missing_file.rfind(L"Error code ", 0), std::wstring::npos);
+  EXPECT_NE(missing_file, SystemErrorText(ERROR_ACCESS_DENIED));
+  // 317: ERROR_MR_MID_NOT_FOUND, the lookup's own failure.
+  EXPECT_EQ(SystemErrorText(kCodeWithoutMessage),
+            L"Error code 536875572; cannot format message due to error code "
+            L"317");
+}
+
+TEST(LastErrorReason, CodesWithAndWithoutMessages) {
+  SetLastError(0);
+  EXPECT_EQ(mivra::launcher::LastErrorReason(), "");
+
+  SetLastError(ERROR_ACCESS_DENIED);
+  const std::string denied = mivra::launcher::LastErrorReason();
+  ASSERT_EQ(denied.rfind("(error: 5): ", 0), 0u) << denied;
+  EXPECT_GT(denied.size(), 14u);
+  EXPECT_EQ(denied.substr(denied.size() - 2), "\r\n");
+
+  // A real failure sets the code the reason reports.
+  EXPECT_EQ(GetFileAttributesW(L"Z:\\no\\such\\dovex\\file"),
+            INVALID_FILE_ATTRIBUTES);
+  const std::string missing = mivra::launcher::LastErrorReason();
+  EXPECT_EQ(missing.rfind("(error: 3): ", 0), 0u) << missing;
+
+  SetLastError(kCodeWithoutMessage);
+  EXPECT_EQ(mivra::launcher::LastErrorReason(),
+            "(error: 536875572): unknown error\r\n");
+}
+
+}  // namespace

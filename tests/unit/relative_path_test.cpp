@@ -1,0 +1,125 @@
+// Normalised lower-case paths, relative paths and random names.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "launcher/path_names.h"
+#include "launcher/secure_random.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using namespace mivra::launcher;
+using testing_support::Utf8;
+
+TEST(RelativePathFrom, Examples) {
+  const struct {
+    const wchar_t* path;
+    const wchar_t* base;
+    const wchar_t* expected;
+  } cases[] = {
+      {L"c:\\a\\b\\c", L"c:\\a", L"b\\c"},
+      {L"c:\\a", L"c:\\a", L""},
+      {L"c:\\a", L"c:\\a\\b", L"..\\"},
+      {L"c:\\a\\x", L"c:\\a\\b", L"..\\x"},
+      {L"c:\\a\\x\\y", L"c:\\a\\b\\c", L"..\\..\\x\\y"},
+      {L"c:\\x", L"c:\\a\\b\\c", L"..\\..\\..\\x"},
+      {L"c:\\ab", L"c:\\a", L"..\\ab"},
+      {L"c:\\a\\b", L"c:\\a\\", L"b"},
+      {L"c:\\a\\b\\", L"c:\\a", L"b\\"},
+      {L"c:\\a\\x", L"c:\\a\\b\\", L"..\\..\\x"},
+      {L"c:\\a\\b", L"c:\\", L"a\\b"},
+      {L"c:\\", L"c:\\a", L"..\\"},
+      {L"a\\b", L"a", L"b"},
+      {L"abc", L"abd", L"..\\abc"},
+      {L"", L"", L""},
+      // Letter case matters: these are different directories.
+      {L"c:\\A", L"c:\\a", L"..\\A"},
+      // A forward slash is an ordinary character here.
+      {L"c:\\a/b", L"c:\\a", L"..\\a/b"},
+      // Both start with a backslash, so the drive test passes.
+      {L"\\\\?\\c:\\a", L"\\\\?\\d:\\b", L"..\\..\\c:\\a"},
+  };
+  for (const auto& c : cases) {
+    std::wstring result = L"untouched";
+    EXPECT_TRUE(RelativePathFrom(c.path, c.base, &result))
+        << Utf8(c.path) << " from " << Utf8(c.base);
+    EXPECT_EQ(result, c.expected) << Utf8(c.path) << " from " << Utf8(c.base);
+  }
+}
+
+TEST(RelativePathFrom, RefusesMixedRootsAndDrives) {
+  // The printed messages are checked through the probe.
+  const struct {
+    const wchar_t* path;
+    const wchar_t* base;
+  } cases[] = {
+      {L"c:\\a", L"d:\\a"}, {L"c:\\a", L"a"}, {L"a", L"c:\\a"},
+      {L"C:\\a", L"c:\\a"}, {L"", L"\\"},
+  };
+  for (const auto& c : cases) {
+    std::wstring result = L"untouched";
+    EXPECT_FALSE(RelativePathFrom(c.path, c.base, &result))
+        << Utf8(c.path) << " from " << Utf8(c.base);
+    EXPECT_EQ(result, L"untouched");
+  }
+}
+
+TEST(NormalizeAndLowercase, AsciiLettersOnly) {
+  const struct {
+    const wchar_t* path;
+    const wchar_t* expected;
+  } cases[] = {
+      {L"C:/Foo//BAR/./x", L"c:\\foo\\bar\\x"},
+      {L"C:\\\u00C4rger", L"c:\\\u00C4rger"},
+      {L"C:\\\u0391\u00DFZ", L"c:\\\u0391\u00DFz"},
+      {L"REL\\..\\Dir", L"dir"},
+      {L"NUL", L"nul"},
+      {L"\\\\?\\C:\\X", L"\\\\?\\c:\\x"},
+  };
+  for (const auto& c : cases) {
+    std::wstring result;
+    EXPECT_TRUE(NormalizeAndLowercase(c.path, &result)) << Utf8(c.path);
+    EXPECT_EQ(result, c.expected) << Utf8(c.path);
+  }
+  std::wstring result = L"untouched";
+  EXPECT_FALSE(NormalizeAndLowercase(L"//server/share", &result));
+  EXPECT_EQ(result, L"untouched");
+}
+
+bool AllAlnum(const std::wstring& text) {
+  for (const wchar_t c : text) {
+    const bool alnum = (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') ||
+                       (c >= L'0' && c <= L'9');
+    if (!alnum) return false;
+  }
+  return true;
+}
+
+TEST(RandomAlnumString, LengthAndAlphabet) {
+  EXPECT_EQ(RandomAlnumString(0), L"");
+  const std::wstring first = RandomAlnumString(10);
+  const std::wstring second = RandomAlnumString(10);
+  EXPECT_EQ(first.size(), 10u);
+  EXPECT_TRUE(AllAlnum(first)) << Utf8(first);
+  EXPECT_NE(first, second);
+  // Over many characters every one of the 62 turns up.
+  const std::wstring many = RandomAlnumString(20000);
+  ASSERT_EQ(many.size(), 20000u);
+  EXPECT_TRUE(AllAlnum(many));
+  EXPECT_EQ(std::set<wchar_t>(many.begin(), many.end()).size(), 62u);
+}
+
+TEST(RandomSources, EachSourceGivesChangingValues) {
+  std::uint32_t a = 0, b = 0;
+  ASSERT_TRUE(RandomUint32FromCrt(&a));
+  ASSERT_TRUE(RandomUint32FromCrt(&b));
+  EXPECT_NE(a, b);
+  ASSERT_TRUE(RandomUint32FromSystem(&a));
+  ASSERT_TRUE(RandomUint32FromSystem(&b));
+  EXPECT_NE(a, b);
+  EXPECT_NE(RandomUint32FromClockMix(), RandomUint32FromClockMix());
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include "tools/make_launcher/block_format.h"
+
+#include <unordered_set>
+
+#include "tools/make_launcher/display_text.h"
+
+namespace make_launcher {
+
+std::string EncodeLengthField(std::uint64_t length) {
+  std::string field(kLengthFieldSize, '\0');
+  for (std::size_t i = 0; i < kLengthFieldSize; ++i) {
+    field[i] = static_cast<char>((length >> (8 * i)) & 0xFF);
+  }
+  return field;
+}
+
+std::uint64_t DecodeLengthField(const char* bytes) {
+  std::uint64_t length = 0;
+  for (std::size_t i = kLengthFieldSize; i-- > 0;) {
+    length = (length << 8) | static_cast<unsigned char>(bytes[i]);
+  }
+  return length;
+}
+
+std::string EncodeBlock(const std::vector<Entry>& entries) {
+  std::string block;
+  for (const Entry& entry : entries) {
+    block += entry.key;
+    block += '=';
+    block += entry.value;
+    block += '\0';
+  }
+  return block + EncodeLengthField(block.size());
+}
+
+bool ParseBlock(const std::string& block, std::vector<Entry>* entries,
+                std::string* problem) {
+  std::unordered_set<std::string> keys;
+  std::size_t at = 0;
+  while (at < block.size()) {
+    if (block[at] == '\0') {
+      ++at;
+      continue;
+    }
+    std::size_t end = block.find('\0', at);
+    if (end == std::string::npos) end = block.size();
+    const std::string text = block.substr(at, end - at);
+    at = end + 1;
+    const std::size_t equal = text.find('=');
+    if (equal == std::string::npos) {
+      *problem = "an entry has no \"=\": " + ShowBlockBytes(text);
+      return false;
+    }
+    if (equal == 0) {
+      *problem = "an entry has an empty key: " + ShowBlockBytes(text);
+      return false;
+    }
+    Entry entry{text.substr(0, equal), text.substr(equal + 1), {}};
+    if (!keys.insert(entry.key).second) {
+      *problem = "the key \"" + ShowBlockBytes(entry.key) + "\" occurs twice";
+      return false;
+    }
+    entries->push_back(std::move(entry));
+  }
+  return true;
+}
+
+bool EndsInValidBlock(const std::string& bytes) {
+  if (bytes.size() < kLengthFieldSize) return false;
+  const std::uint64_t room = bytes.size() - kLengthFieldSize;
+  const std::uint64_t length = DecodeLengthField(bytes.data() + room);
+  if (length == 0 || length > room) return false;
+  std::vector<Entry> entries;
+  std::string problem;
+  return ParseBlock(bytes.substr(room - length, length), &entries, &problem);
+}
+
+}  // namespace make_launcher

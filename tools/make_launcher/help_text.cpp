@@ -1,0 +1,64 @@
+#include "tools/make_launcher/help_text.h"
+
+namespace make_launcher {
+
+const char kHelpText[] =
+    R"(Usage:
+  make-launcher --base BASE --out OUT [ENTRY SOURCE]...
+  make-launcher --print FILE
+  make-launcher --help
+
+Makes a launcher copy: copies the launcher executable BASE to OUT and
+appends a launch-info block with the given entries, each "key=value"
+followed by one NUL byte, then the number of those bytes as 8 little-endian
+bytes. When the copy runs, the launcher reads the block from its own file.
+
+Entry sources, taken in the order given:
+  KEY=VALUE              one entry; the first "=" ends the key.
+  --entries_file FILE    one entry per line of FILE, as KEY=VALUE. Lines end
+                         with LF; a CR right before the LF is dropped. Empty
+                         lines and lines starting with "#" are skipped.
+                         Nothing else is trimmed: blanks belong to the key
+                         or value. The last line may lack its LF.
+  --value_file KEY FILE  one entry whose value is the exact bytes of FILE,
+                         line breaks included (for a long classpath, which
+                         may not fit on a Windows command line).
+  --                     every later argument is KEY=VALUE, even one that
+                         starts with "--".
+--base, --out, --print and --entries_file take their value as the next
+argument or after "=" (--out=OUT).
+
+Bytes: keys and values are bytes in the block, and the launcher reads each
+byte as the Latin-1 character of that value. The Windows make-launcher.exe
+turns each character of an argument into that one byte and refuses
+characters above U+00FF. Elsewhere arguments are taken byte for byte. The
+contents of files are always taken byte for byte.
+
+Refused, with a message and nothing written: an empty key, a key that holds
+"=" or a NUL byte, a value that holds a NUL byte, a key given twice, a BASE
+that cannot be read, and an OUT that is BASE itself. The copy is written to
+a temporary file next to OUT and then renamed onto OUT, replacing an
+existing OUT in one step, so a failed or interrupted run never leaves a
+partial OUT behind. BASE is only read.
+
+Warnings (the copy is still written): binary_type missing or not one of
+"Python", "Bash", "Java", and keys that the chosen type reads but that are
+missing:
+  every type  workspace_name, symlink_runfiles_enabled
+  Bash        bash_bin_path
+  Python      python_bin_path, use_zip_file
+  Java        java_bin_path, java_start_class, classpath (not needed for
+              runs with --singlejar), jvm_flags; jar_bin_path is read only
+              when a long classpath is packed into a jar (a note, not a
+              warning).
+
+--print FILE lists the block of an existing copy, one "key=value" a line,
+with control bytes shown as \xNN. A file without a valid block (too short,
+length field 0 or beyond the file, an entry without "=", an empty key, a key
+twice) is reported as such.
+
+Exit status: 0 done (warnings included), 1 bad input or a file that cannot
+be read or written, 2 unusable command line.
+)";
+
+}  // namespace make_launcher

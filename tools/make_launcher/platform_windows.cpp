@@ -1,0 +1,218 @@
+// The platform seam on Windows: arguments and paths are UTF-16, files are
+// opened with the wide APIs.
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "tools/make_launcher/display_text.h"
+#include "tools/make_launcher/platform.h"
+
+namespace make_launcher {
+
+namespace {
+
+std::string WideToUtf8(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(),
+                                       static_cast<int>(wide.size()), nullptr,
+                                       0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                      &utf8[0], size, nullptr, nullptr);
+  return utf8;
+}
+
+std::wstring Utf8ToWide(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int size = MultiByteToWideChar(
+      CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                      &wide[0], size);
+  return wide;
+}
+
+std::string SystemErrorText(DWORD code) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+          FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::wstring text = length > 0 ? std::wstring(buffer, length) : L"";
+  if (buffer != nullptr) LocalFree(buffer);
+  // The system text ends in a line break; our message is one line.
+  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' ||
+                           text.back() == L' ')) {
+    text.pop_back();
+  }
+  return WideToUtf8(text) + " (error " + std::to_string(code) + ")";
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const std::size_t chunk =
+        bytes.size() - done > 0x40000000u ? 0x40000000u : bytes.size() - done;
+    const int wrote =
+        _write(fd, bytes.data() + done, static_cast<unsigned>(chunk));
+    if (wrote <= 0) return false;
+    done += static_cast<std::size_t>(wrote);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ArgumentToBlockBytes(const NativeString& argument, std::string* bytes,
+                          std::string* problem) {
+  bytes->clear();
+  for (std::size_t i = 0; i < argument.size(); ++i) {
+    const unsigned unit = static_cast<unsigned>(argument[i]);
+    if (unit <= 0xFF) {
+      bytes->push_back(static_cast<char>(unit));
+      continue;
+    }
+    unsigned code_point = unit;
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < argument.size()) {
+      const unsigned low = static_cast<unsigned>(argument[i + 1]);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        code_point = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+      }
+    }
+    char number[16];
+    std::snprintf(number, sizeof number, "U+%04X", code_point);
+    *problem = std::string("holds ") + number +
+               ", which the launch-info block cannot carry: the launcher "
+               "reads each byte as one Latin-1 character (U+0000 to U+00FF)";
+    return false;
+  }
+  return true;
+}
+
+std::string NativeToMessageText(const NativeString& text) {
+  return WideToUtf8(text);
+}
+
+std::string BlockBytesToMessageText(const std::string& bytes) {
+  std::string utf8;
+  utf8.reserve(bytes.size());
+  for (const char c : bytes) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      utf8 += c;
+    } else {
+      utf8 += static_cast<char>(0xC0 | (byte >> 6));
+      utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+std::FILE* OpenForReading(const NativeString& path) {
+  return _wfopen(path.c_str(), L"rb");
+}
+
+std::int64_t SizeOfOpenFile(std::FILE* file) {
+  return _filelengthi64(_fileno(file));
+}
+
+bool SeekOpenFile(std::FILE* file, std::int64_t offset) {
+  return _fseeki64(file, offset, SEEK_SET) == 0;
+}
+
+bool IsSameExistingFile(const NativeString& a, const NativeString& b) {
+  BY_HANDLE_FILE_INFORMATION info[2];
+  const NativeString* paths[2] = {&a, &b};
+  for (int i = 0; i < 2; ++i) {
+    // No access rights are needed to learn a file's identity.
+    HANDLE handle = CreateFileW(
+        paths[i]->c_str(), 0,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    const BOOL ok = GetFileInformationByHandle(handle, &info[i]);
+    CloseHandle(handle);
+    if (!ok) return false;
+  }
+  return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
+         info[0].nFileIndexHigh == info[1].nFileIndexHigh &&
+         info[0].nFileIndexLow == info[1].nFileIndexLow;
+}
+
+bool ReplaceFileAtomically(const NativeString& out,
+                           const NativeString& /*permissions_from*/,
+                           const std::vector<const std::string*>& parts,
+                           std::string* error) {
+  const std::size_t separator = out.find_last_of(L"\\/");
+  std::wstring prefix;
+  if (separator != std::wstring::npos) {
+    prefix = out.substr(0, separator + 1);
+  } else if (out.size() >= 2 && out[1] == L':') {
+    prefix = out.substr(0, 2);  // "X:name": the current folder of drive X
+  }
+  std::wstring dir = prefix.empty() ? L"." : prefix;
+  if (dir.size() > 1 && (dir.back() == L'\\' || dir.back() == L'/') &&
+      !(dir.size() == 3 && dir[1] == L':')) {
+    dir.pop_back();
+  }
+  const std::wstring stem = prefix + L"." + out.substr(prefix.size()) +
+                            L".tmp-" + std::to_wstring(GetCurrentProcessId()) +
+                            L"-";
+  std::wstring temp_path;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 1000; ++attempt) {
+    temp_path = stem + std::to_wstring(attempt);
+    fd = _wopen(temp_path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
+                _S_IREAD | _S_IWRITE);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    *error = "cannot create a temporary file in " + ShowNative(dir) + ": " +
+             std::strerror(errno);
+    return false;
+  }
+  bool written = true;
+  for (const std::string* part : parts) {
+    if (!WriteAll(fd, *part)) written = false;
+  }
+  if (written && _commit(fd) != 0) written = false;
+  const int write_errno = errno;
+  if (_close(fd) != 0) written = false;
+  if (!written) {
+    *error = "cannot write " + ShowNative(temp_path) + ": " +
+             std::strerror(write_errno);
+    _wunlink(temp_path.c_str());
+    return false;
+  }
+  if (!MoveFileExW(temp_path.c_str(), out.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    *error = "cannot move the new copy onto " + ShowNative(out) + ": " +
+             SystemErrorText(GetLastError());
+    _wunlink(temp_path.c_str());
+    return false;
+  }
+  return true;
+}
+
+void WriteText(std::FILE* stream, const std::string& text) {
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  DWORD mode = 0;
+  if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
+    // A console shows UTF-16 correctly whatever its code page.
+    std::fflush(stream);
+    const std::wstring wide = Utf8ToWide(text);
+    DWORD done = 0;
+    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &done,
+                  nullptr);
+    return;
+  }
+  // Text mode turns each line feed into CR LF, as Windows programs expect.
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
+
+}  // namespace make_launcher
