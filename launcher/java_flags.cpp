@@ -1,0 +1,149 @@
+#include "launcher/java_flags.h"
+
+#include <cwchar>
+
+#include "launcher/diagnostics.h"
+#include "launcher/text_split.h"
+
+namespace mivra::launcher {
+namespace {
+
+constexpr wchar_t kWrapperPrefix[] = L"--wrapper_script_flag=";
+constexpr wchar_t kDefaultDebugPort[] = L"5005";
+
+// The white space of the C locale's isspace.
+bool IsCWhiteSpace(wchar_t c) {
+  return c == L' ' || (c >= L'\t' && c <= L'\r');
+}
+
+}  // namespace
+
+bool MatchFlagPrefix(const std::wstring& argument, const wchar_t* prefix,
+                     std::wstring* value) {
+  const std::size_t prefix_length = std::wcslen(prefix);
+  if (argument.size() < prefix_length ||
+      argument.compare(0, prefix_length, prefix) != 0) {
+    return false;
+  }
+  std::wstring rest = argument.substr(prefix_length);
+  if (rest.size() >= 2 && rest.front() == L'"' && rest.back() == L'"') {
+    rest = rest.substr(1, rest.size() - 2);
+  }
+  *value = rest;
+  return true;
+}
+
+bool ParseDecimalInt32(const std::wstring& text, std::int32_t* value) {
+  std::size_t i = 0;
+  while (i < text.size() && IsCWhiteSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) {
+    negative = text[i] == L'-';
+    ++i;
+  }
+  // The magnitude may reach 2^31 only for a negative number.
+  const std::int64_t max_magnitude = negative ? 2147483648LL : 2147483647LL;
+  std::int64_t magnitude = 0;
+  std::size_t digits = 0;
+  for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
+    magnitude = magnitude * 10 + (text[i] - L'0');
+    if (magnitude > max_magnitude) return false;
+    ++digits;
+  }
+  if (digits == 0) return false;
+  *value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+  return true;
+}
+
+FlagOutcome ApplyLauncherFlag(const std::wstring& argument, EnvReader read_env,
+                              JavaLauncherFlags* flags) {
+  std::wstring value;
+  if (argument == L"--debug") {
+    std::wstring port;
+    const bool set = read_env(L"DEFAULT_JVM_DEBUG_PORT", &port);
+    flags->debugger_port = set && !port.empty() ? port : kDefaultDebugPort;
+  } else if (MatchFlagPrefix(argument, L"--debug=", &value)) {
+    flags->debugger_port = value;
+  } else if (MatchFlagPrefix(argument, L"--main_advice=", &value)) {
+    flags->advice_main_class = value;
+  } else if (MatchFlagPrefix(argument, L"--main_advice_classpath=", &value)) {
+    flags->advice_classpath = value;
+  } else if (MatchFlagPrefix(argument, L"--jvm_flag=", &value)) {
+    flags->extra_jvm_options.push_back(value);
+  } else if (MatchFlagPrefix(argument, L"--jvm_flags=", &value)) {
+    for (std::wstring& piece : SplitAtSeparator(value, L' ')) {
+      flags->extra_jvm_options.push_back(std::move(piece));
+    }
+  } else if (argument == L"--singlejar") {
+    flags->use_deploy_jar = true;
+  } else if (argument == L"--print_javabin") {
+    flags->print_java_only = true;
+  } else if (MatchFlagPrefix(argument, L"--classpath_limit=", &value)) {
+    std::int32_t limit = 0;
+    if (!ParseDecimalInt32(value, &limit)) return FlagOutcome::kInvalidValue;
+    flags->classpath_char_limit = limit;
+  } else {
+    return FlagOutcome::kNotAFlag;
+  }
+  return FlagOutcome::kApplied;
+}
+
+ArgumentScan ScanLauncherArguments(
+    const std::vector<std::wstring>& launcher_arguments, EnvReader read_env,
+    JavaLauncherFlags* flags) {
+  ArgumentScan scan;
+  for (std::size_t i = 1; i < launcher_arguments.size(); ++i) {
+    const std::wstring& argument = launcher_arguments[i];
+    std::wstring wrapped;
+    FlagOutcome outcome;
+    if (MatchFlagPrefix(argument, kWrapperPrefix, &wrapped)) {
+      outcome = ApplyLauncherFlag(wrapped, read_env, flags);
+      if (outcome == FlagOutcome::kNotAFlag) {
+        scan.error = ArgumentError::kInvalidWrapperArgument;
+      }
+    } else if (scan.program_arguments.empty()) {
+      outcome = ApplyLauncherFlag(argument, read_env, flags);
+      if (outcome == FlagOutcome::kNotAFlag) {
+        scan.program_arguments.push_back(argument);
+      }
+    } else {
+      // Once the program's arguments have begun, flags are theirs.
+      scan.program_arguments.push_back(argument);
+      continue;
+    }
+    if (outcome == FlagOutcome::kInvalidValue) {
+      scan.error = ArgumentError::kInvalidClasspathLimit;
+    }
+    if (scan.error != ArgumentError::kNone) {
+      scan.offending_argument = argument;
+      return scan;
+    }
+  }
+  return scan;
+}
+
+const wchar_t* ArgumentErrorFormat(ArgumentError error) {
+  switch (error) {
+    case ArgumentError::kInvalidWrapperArgument:
+      return L"invalid wrapper argument '%s'";
+    case ArgumentError::kInvalidClasspathLimit:
+      return L"invalid argument '%s': the value of --classpath_limit= must "
+             L"be a base-10 integer from -2147483648 to 2147483647";
+    case ArgumentError::kNone:
+      break;
+  }
+  return L"";
+}
+
+std::vector<std::wstring> CollectProgramArguments(
+    const std::vector<std::wstring>& launcher_arguments, EnvReader read_env,
+    JavaLauncherFlags* flags) {
+  ArgumentScan scan = ScanLauncherArguments(launcher_arguments, read_env, flags);
+  if (scan.error != ArgumentError::kNone) {
+    FatalLauncherError(ArgumentErrorFormat(scan.error),
+                       scan.offending_argument);
+  }
+  return std::move(scan.program_arguments);
+}
+
+}  // namespace mivra::launcher

@@ -1,0 +1,134 @@
+#include <windows.h>
+#include <winioctl.h>
+
+#include <vector>
+
+#include "native/windows/error_messages.h"
+#include "native/windows/file.h"
+#include "native/windows/file_junction_calls.h"
+#include "native/windows/file_reparse_data.h"
+#include "util/path_windows.h"
+#include "util/scoped_handle.h"
+
+namespace mivra::native {
+
+namespace {
+
+const wchar_t kThisFile[] = L"" __FILE__;
+constexpr DWORD kReparsePointFlags =
+    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT;
+constexpr DWORD kShareAll =
+    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Writes a report only where the caller asked for one.
+void Report(std::wstring* error, std::wstring report) {
+  if (error != nullptr) *error = std::move(report);
+}
+
+}  // namespace
+
+JunctionCalls RealJunctionCalls() {
+  return {&CreateDirectoryW, &CreateFileW,  &GetFileInformationByHandle,
+          &DeviceIoControl,  &GetLastError, &AttributesByFind};
+}
+
+int CreateJunction(const std::wstring& junction_path,
+                   const std::wstring& target, std::wstring* error) {
+  return CreateJunctionUsing(RealJunctionCalls(), junction_path, target, error);
+}
+
+int CreateJunctionUsing(const JunctionCalls& calls,
+                        const std::wstring& junction_path,
+                        const std::wstring& target_as_given,
+                        std::wstring* error) {
+  const std::wstring target = WithoutNamespacePrefix(target_as_given);
+  if (target.size() > kMaxJunctionTargetLength) {
+    Report(error, FormatErrorReport(kThisFile, __LINE__, L"CreateJunction",
+                                    target, L"target path is too long"));
+    return kJunctionTargetTooLong;
+  }
+  const std::wstring path = dovex_util::HasNamespacePrefix(junction_path)
+                                ? junction_path
+                                : L"\\\\?\\" + junction_path;
+
+  // Made and opened for writing before anything is written into it, so a
+  // directory that someone else put there is only ever inspected.
+  dovex_util::ScopedHandle handle;
+  bool made = false;
+  if (calls.create_directory(path.c_str(), nullptr)) {
+    handle.Reset(calls.create_file(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                   FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                   kReparsePointFlags, nullptr));
+    made = handle.IsValid();
+  }
+  if (!made) {
+    handle.Close();
+    handle.Reset(calls.create_file(path.c_str(), 0, kShareAll, nullptr,
+                                   OPEN_EXISTING, kReparsePointFlags, nullptr));
+    if (!handle.IsValid()) {
+      const DWORD open_error = calls.get_last_error();
+      if (open_error == ERROR_SHARING_VIOLATION) return kJunctionPathBusy;
+      if (open_error == ERROR_FILE_NOT_FOUND ||
+          open_error == ERROR_PATH_NOT_FOUND) {
+        return kJunctionPathVanished;
+      }
+      const DWORD found = calls.attributes_by_find(path.c_str());
+      Report(error,
+             FormatErrorReport(kThisFile, __LINE__, L"CreateFileW", path,
+                               L"err=0x" + FormatHex32(open_error) +
+                                   (found == INVALID_FILE_ATTRIBUTES
+                                        ? std::wstring(L", invalid attributes")
+                                        : L", attr=0x" + FormatHex32(found))));
+      return kJunctionFailed;
+    }
+  }
+
+  BY_HANDLE_FILE_INFORMATION info = {};
+  if (!calls.get_file_information(handle.Get(), &info) ||
+      info.dwFileAttributes == INVALID_FILE_ATTRIBUTES) {
+    Report(error,
+           FormatErrorReport(kThisFile, __LINE__, L"GetFileInformationByHandle",
+                             path, calls.get_last_error()));
+    return kJunctionFailed;
+  }
+  const DWORD attributes = info.dwFileAttributes;
+  const bool is_reparse_point = (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+
+  std::vector<unsigned char> data(kReparseDataBufferSize);
+  DWORD returned = 0;
+  if (made && !is_reparse_point) {
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      Report(error, FormatErrorReport(kThisFile, __LINE__,
+                                      L"GetFileInformationByHandle", path,
+                                      L"attrs=0x" + FormatHex32(attributes)));
+      return kJunctionFailed;
+    }
+    const std::size_t size = BuildJunctionData(target, data.data());
+    if (!calls.device_io_control(handle.Get(), FSCTL_SET_REPARSE_POINT,
+                                 data.data(), static_cast<DWORD>(size), nullptr,
+                                 0, &returned, nullptr)) {
+      const DWORD set_error = calls.get_last_error();
+      // Someone filled the new directory before the data went in.
+      if (set_error == ERROR_DIR_NOT_EMPTY) return kJunctionPathTaken;
+      Report(error, FormatErrorReport(kThisFile, __LINE__, L"DeviceIoControl",
+                                      path, set_error));
+      return kJunctionFailed;
+    }
+    return kJunctionOk;
+  }
+  // A file or an ordinary directory: what kind does not matter.
+  if (!is_reparse_point) return kJunctionPathTaken;
+
+  if (!calls.device_io_control(handle.Get(), FSCTL_GET_REPARSE_POINT, nullptr,
+                               0, data.data(), static_cast<DWORD>(data.size()),
+                               &returned, nullptr)) {
+    Report(error, FormatErrorReport(kThisFile, __LINE__, L"DeviceIoControl",
+                                    path, calls.get_last_error()));
+    return kJunctionFailed;
+  }
+  return ReparseDataLeadsTo(data.data(), returned, target)
+             ? kJunctionOk
+             : kJunctionPointsElsewhere;
+}
+
+}  // namespace mivra::native

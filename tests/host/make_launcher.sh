@@ -1,0 +1,435 @@
+#!/usr/bin/env bash
+# make-launcher, both builds: the host tool (BIN/host/make-launcher) and the
+# Windows tool (BIN/make-launcher.exe under Wine) get the same checks where
+# they apply. Every refusal is checked for its exact message, its status and
+# that the folder it ran in is byte for byte as before; every copy is checked
+# byte for byte and run through the real launcher.
+set -u
+BIN="$1"
+export WINEDEBUG=-all
+# Wine turns the Unix arguments into UTF-16 by the locale; fix it so that
+# non-ASCII arguments arrive the same way on every machine.
+export LC_ALL=C.UTF-8
+HOST_TOOL="$BIN/host/make-launcher"
+WIN_TOOL="$BIN/make-launcher.exe"
+LAUNCHER="$BIN/launcher.exe"
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+failures=0
+case_number=0
+tool_kind=host
+case_name=""
+
+fail() {
+  echo "FAIL [$tool_kind] $case_name: $*"
+  failures=$((failures + 1))
+}
+
+# 8 little-endian bytes of a (signed 64-bit) number.
+le64() {
+  local n=$1 i
+  for i in 0 1 2 3 4 5 6 7; do
+    printf "\\$(printf '%03o' $(((n >> (8 * i)) & 255)))"
+  done
+}
+
+# with_length FILE FORMAT: the printf FORMAT bytes, then their length.
+with_length() {
+  local body="$WORK/body"
+  printf "$2" >"$body"
+  { cat "$body"; le64 "$(stat -c %s "$body")"; } >"$1"
+}
+
+# A fresh folder with the base launcher and the input files the cases use.
+enter_case_dir() {
+  case_number=$((case_number + 1))
+  case_dir="$WORK/case-$case_number"
+  mkdir -p "$case_dir/sub"
+  cd "$case_dir" || exit 1
+  cp "$LAUNCHER" base.exe
+  ln base.exe link.exe
+  printf 'v' >value.txt
+  printf 'x\0y' >nul.bin
+  printf 'a\0b=1\n' >nul_key.txt
+  printf 'k=a\0b\n' >nul_value_line.txt
+  printf 'a=1\nno equal sign\n' >no_equal.txt
+  printf '# comment\n=v\n' >empty_key.txt
+  printf 'a=1\n' >dup.txt
+}
+
+snapshot() { (find . | sort && find . -type f | sort | xargs sha256sum); }
+
+run_tool() {
+  if [ "$tool_kind" = host ]; then
+    "$HOST_TOOL" "$@" >"$WORK/stdout" 2>"$WORK/stderr"
+  else
+    wine "$WIN_TOOL" "$@" >"$WORK/stdout" 2>"$WORK/stderr"
+  fi
+  status=$?
+}
+
+# The lines of $2 as the current tool writes them: CR LF from Windows.
+expected_lines() {
+  if [ -z "$2" ]; then
+    : >"$1"
+  elif [ "$tool_kind" = win ]; then
+    printf '%s\n' "$2" | sed 's/$/\r/' >"$1"
+  else
+    printf '%s\n' "$2" >"$1"
+  fi
+}
+
+expect_stream() {  # NAME FILE EXPECTED
+  expected_lines "$WORK/expected" "$3"
+  if ! cmp -s "$WORK/expected" "$2"; then
+    fail "$1 differs: got [$(od -c "$2" | head -20)] want [$3]"
+  fi
+}
+
+# refused STATUS EXPECTED_STDERR ARGS...: the current tool, in a fresh
+# folder, ends with STATUS, says exactly EXPECTED_STDERR and writes nothing.
+refused() {
+  local want_status=$1 want_err=$2
+  shift 2
+  case_name="refused: $*"
+  enter_case_dir
+  local before
+  before="$(snapshot)"
+  run_tool "$@"
+  [ "$status" = "$want_status" ] || fail "status $status, want $want_status"
+  expect_stream stderr "$WORK/stderr" "$want_err"
+  expect_stream stdout "$WORK/stdout" ""
+  [ "$(snapshot)" = "$before" ] || fail "the folder changed"
+}
+
+# The real launcher must parse the block of COPY: with an unknown
+# binary_type it says exactly this and ends with 1.
+expect_launcher_accepts() {
+  wine "$1" >"$WORK/launcher_out" 2>"$WORK/launcher_err"
+  local launcher_status=$?
+  [ "$launcher_status" = 1 ] || fail "launcher status $launcher_status"
+  printf 'LAUNCHER ERROR: Unknown binary type, cannot launch anything.\r\n' \
+    >"$WORK/expected"
+  cmp -s "$WORK/expected" "$WORK/launcher_err" ||
+    fail "launcher said [$(cat "$WORK/launcher_err")]"
+}
+
+# made EXPECTED_STDERR BLOCK_FORMAT ARGS...: the copy out.exe is the base
+# followed by the printf BLOCK_FORMAT bytes and their length.
+made() {
+  local want_err=$1 block=$2
+  shift 2
+  case_name="made: $*"
+  enter_case_dir
+  run_tool "$@"
+  [ "$status" = 0 ] || fail "status $status"
+  expect_stream stderr "$WORK/stderr" "$want_err"
+  expect_stream stdout "$WORK/stdout" ""
+  with_length "$WORK/block" "$block"
+  cat base.exe "$WORK/block" >"$WORK/expected_copy"
+  cmp -s "$WORK/expected_copy" out.exe || fail "out.exe is not base + block"
+  cmp -s "$LAUNCHER" base.exe || fail "the base changed"
+  local left
+  left="$(find . -name '.*tmp*')"
+  [ -z "$left" ] || fail "temporary files left: $left"
+}
+
+readonly NO_EQUAL_HINT='not KEY=VALUE (no "=")'
+readonly AT_KEY_END='where the launcher would end the key'
+readonly AT_ENTRY_END='where the launcher would end the entry'
+readonly E='make-launcher: error:'
+readonly W='make-launcher: warning:'
+readonly RUBY='binary_type=Ruby'
+readonly RUBY_WARNING="$W binary_type \"Ruby\" is not one of \"Python\", \"Bash\", \"Java\"; the launcher will refuse to start"
+
+check_refusals() {
+  local copy=(--base base.exe --out out.exe)
+  # The command line itself is unusable: status 2.
+  refused 2 "$E nothing to do (make-launcher --help shows the usage)"
+  refused 2 "$E unknown option --bogus (make-launcher --help lists the options)" \
+    "${copy[@]}" --bogus a=1
+  refused 2 "$E missing --out OUT, the copy to write" --base base.exe a=1
+  refused 2 "$E missing --base BASE, the launcher to copy" --out out.exe a=1
+  refused 2 "$E no entries given; a copy without entries cannot launch anything" \
+    "${copy[@]}"
+  refused 2 "$E option --out needs a value" --base base.exe a=1 --out
+  refused 2 "$E option --base given twice" "${copy[@]}" --base=base.exe a=1
+  refused 2 "$E --print takes the file to print and nothing else" \
+    --print base.exe --out out.exe
+  refused 2 "$E option --value_file needs KEY and FILE" \
+    "${copy[@]}" --value_file k
+  refused 2 "$E option --value_file takes KEY and FILE as two arguments" \
+    "${copy[@]}" --value_file=k value.txt
+
+  # Entries the launcher would not read back as given: status 1.
+  refused 1 "$E argument \"=v\": the key is empty" "${copy[@]}" a=1 =v
+  refused 1 "$E argument \"novalue\": $NO_EQUAL_HINT" "${copy[@]}" novalue
+  refused 1 "$E argument \"--x=1\": $NO_EQUAL_HINT" "${copy[@]}" -- --x=1 y
+  refused 1 "$E --value_file \"a=b\" \"value.txt\": the key holds \"=\", $AT_KEY_END" \
+    "${copy[@]}" --value_file a=b value.txt
+  refused 1 "$E --value_file \"\" \"value.txt\": the key is empty" \
+    "${copy[@]}" --value_file '' value.txt
+  refused 1 "$E nul_key.txt:1: the key holds a NUL byte, $AT_ENTRY_END" \
+    "${copy[@]}" --entries_file nul_key.txt
+  refused 1 "$E nul_value_line.txt:1: the value holds a NUL byte, $AT_ENTRY_END" \
+    "${copy[@]}" --entries_file nul_value_line.txt
+  refused 1 "$E --value_file \"k\" \"nul.bin\": the value holds a NUL byte, $AT_ENTRY_END" \
+    "${copy[@]}" --value_file k nul.bin
+  refused 1 "$E no_equal.txt:2: $NO_EQUAL_HINT" \
+    "${copy[@]}" --entries_file no_equal.txt
+  refused 1 "$E empty_key.txt:2: the key is empty" \
+    "${copy[@]}" --entries_file=empty_key.txt
+  refused 1 "$E argument \"a=2\": key \"a\" was given before, in argument \"a=1\"" \
+    "${copy[@]}" a=1 b=1 a=2
+  refused 1 "$E argument \"a=1\": key \"a\" was given before, in argument \"a=1\"" \
+    "${copy[@]}" a=1 a=1
+  refused 1 "$E argument \"a=2\": key \"a\" was given before, in dup.txt:1" \
+    "${copy[@]}" --entries_file dup.txt a=2
+  refused 1 "$E --value_file \"a\" \"value.txt\": key \"a\" was given before, in argument \"a=1\"" \
+    "${copy[@]}" a=1 --value_file a value.txt
+
+  # Files that cannot be used: status 1.
+  refused 1 "$E cannot read entries file missing.txt: No such file or directory" \
+    "${copy[@]}" --entries_file missing.txt
+  refused 1 "$E cannot read value file missing.txt: No such file or directory" \
+    "${copy[@]}" --value_file k missing.txt
+  refused 1 "$E cannot read base missing.exe: No such file or directory" \
+    --base missing.exe --out out.exe a=1
+  refused 1 "$E the output base.exe is the base itself; the base is never changed" \
+    --base base.exe --out base.exe a=1
+  refused 1 "$E the output ./sub/../base.exe is the base itself; the base is never changed" \
+    --base base.exe --out ./sub/../base.exe a=1
+  refused 1 "$E the output link.exe is the base itself; the base is never changed" \
+    --base base.exe --out link.exe a=1
+  refused 1 "$E cannot create a temporary file in nodir: No such file or directory" \
+    --base base.exe --out nodir/out.exe a=1
+
+  # The systems word these reasons differently.
+  if [ "$tool_kind" = host ]; then
+    refused 1 "$E cannot read base sub: Is a directory" \
+      --base sub --out out.exe a=1
+    refused 1 "$E cannot move the new copy onto sub: Is a directory" \
+      --base base.exe --out sub a=1
+  else
+    refused 1 "$E cannot read base sub: Permission denied" \
+      --base sub --out out.exe a=1
+    refused 1 "$E cannot move the new copy onto sub: Access denied. (error 5)" \
+      --base base.exe --out sub a=1
+    # Arguments arrive as UTF-16; only U+0000 to U+00FF have a byte.
+    local latin1_only='which the launch-info block cannot carry: the launcher reads each byte as one Latin-1 character (U+0000 to U+00FF)'
+    refused 1 "$E argument \"k=Ā\": holds U+0100, $latin1_only" "${copy[@]}" 'k=Ā'
+    refused 1 "$E argument \"k=😀\": holds U+1F600, $latin1_only" "${copy[@]}" 'k=😀'
+    refused 1 "$E --value_file \"Ā\" \"value.txt\": holds U+0100, $latin1_only" \
+      "${copy[@]}" --value_file 'Ā' value.txt
+  fi
+}
+
+check_copies() {
+  local copy=(--base base.exe --out out.exe)
+  # Order kept, blanks and further "=" kept, an empty value allowed.
+  made "$RUBY_WARNING" \
+    'binary_type=Ruby\0workspace_name=w\0 spaced = x \0multi=a=b\0empty=\0' \
+    "${copy[@]}" "$RUBY" workspace_name=w ' spaced = x ' multi=a=b empty=
+  expect_launcher_accepts out.exe
+  [ "$tool_kind" = win ] || [ "$(stat -c %a out.exe)" = "$(stat -c %a base.exe)" ] ||
+    fail "out.exe does not have the base's permissions"
+
+  # An existing output is replaced, and nothing else is left behind.
+  case_name="replaces an existing output"
+  enter_case_dir
+  printf 'old' >out.exe
+  run_tool "${copy[@]}" "$RUBY"
+  [ "$status" = 0 ] || fail "status $status"
+  with_length "$WORK/block" 'binary_type=Ruby\0'
+  cat base.exe "$WORK/block" | cmp -s - out.exe || fail "out.exe not replaced"
+  [ "$(ls -A | grep -c tmp)" = 0 ] || fail "temporary file left: $(ls -A)"
+  expect_launcher_accepts out.exe
+
+  # A line feed inside a command-line value is an ordinary byte.
+  made "$RUBY_WARNING" 'binary_type=Ruby\0two=line\none\0' \
+    "${copy[@]}" "$RUBY" 'two=line
+one'
+
+  # Non-ASCII: Windows arguments become Latin-1 bytes; elsewhere the
+  # argument's own bytes (here UTF-8) go into the block.
+  if [ "$tool_kind" = win ]; then
+    made "" 'w\351=\351\0' "${copy[@]}" 'wé=é'
+  else
+    made "" 'w\303\251=\303\251\0' "${copy[@]}" 'wé=é'
+  fi
+}
+
+check_entry_files() {
+  # CR LF and LF lines, comments, empty lines, blanks kept, a CR inside a
+  # value kept, a last line without LF; then a value file's exact bytes
+  # (its line feed included), then an argument: all in the order given.
+  case_name="entries file, value file and arguments"
+  enter_case_dir
+  printf '# a comment\r\n\r\n%s\r\n%s\n\n%s\n%s\n%s' \
+    'binary_type=Ruby' ' blank key = kept ' 'cr=in\rside' '#=is a comment' \
+    'last=no line feed' >entries.txt
+  head -c 40000 /dev/zero | tr '\0' 'c' >classpath.txt
+  printf ';end\n' >>classpath.txt
+  run_tool --base base.exe --out out.exe --entries_file entries.txt \
+    --value_file classpath classpath.txt after=arg
+  [ "$status" = 0 ] || fail "status $status"
+  expect_stream stderr "$WORK/stderr" "$RUBY_WARNING"
+  {
+    printf 'binary_type=Ruby\0 blank key = kept \0cr=in\rside\0last=no line feed\0classpath='
+    cat classpath.txt
+    printf '\0after=arg\0'
+  } >"$WORK/body"
+  { cat base.exe "$WORK/body"; le64 "$(stat -c %s "$WORK/body")"; } |
+    cmp -s - out.exe || fail "out.exe is not base + block"
+  expect_launcher_accepts out.exe
+
+  # --print shows the same entries, one a line, control bytes escaped.
+  run_tool --print out.exe
+  [ "$status" = 0 ] || fail "print status $status"
+  expect_stream "print stderr" "$WORK/stderr" ""
+  expect_stream "print stdout" "$WORK/stdout" "binary_type=Ruby
+ blank key = kept 
+cr=in\\x0Dside
+last=no line feed
+classpath=$(head -c 40000 /dev/zero | tr '\0' 'c');end\\x0A
+after=arg"
+}
+
+# printed FILE_SETUP EXPECTED_STATUS EXPECTED_STDOUT EXPECTED_STDERR
+printed() {
+  case_name="print: $1"
+  enter_case_dir
+  eval "$1"
+  run_tool --print copy.exe
+  [ "$status" = "$2" ] || fail "status $status, want $2"
+  expect_stream stdout "$WORK/stdout" "$3"
+  expect_stream stderr "$WORK/stderr" "$4"
+}
+
+# The launcher refuses the same copies that --print calls invalid.
+expect_launcher_refuses() {
+  wine copy.exe >/dev/null 2>"$WORK/launcher_err"
+  local launcher_status=$?
+  [ "$launcher_status" = 1 ] || fail "launcher status $launcher_status"
+  [ "$(tail -c 46 "$WORK/launcher_err")" = "$(printf 'LAUNCHER ERROR: Failed to parse launch info.\r\n')" ] ||
+    fail "launcher said [$(cat "$WORK/launcher_err")]"
+}
+
+check_print() {
+  local bad="$E copy.exe has no valid launch-info block:"
+  local appended='cat base.exe "$WORK/block" >copy.exe'
+  printed "with_length \$WORK/block '\\0\\0binary_type=Ruby\\0\\0b=\\0\\0'; $appended" \
+    0 'binary_type=Ruby
+b=' ""
+  expect_launcher_accepts copy.exe
+  printed "with_length \$WORK/block 'binary_type=Ruby\\0last=no NUL'; $appended" \
+    0 'binary_type=Ruby
+last=no NUL' ""
+  expect_launcher_accepts copy.exe
+
+  printed "printf abc >copy.exe" 1 "" \
+    "$bad it is 3 bytes long, too short to end in the 8-byte length field"
+  printed "cat base.exe >copy.exe; le64 0 >>copy.exe" 1 "" \
+    "$bad its length field is 0 (nothing appended)"
+  expect_launcher_refuses
+  printed "{ printf ab; le64 100; } >copy.exe" 1 "" \
+    "$bad its length field says 100 bytes, but only 2 bytes precede it"
+  # A length with the top bit set is huge, not negative.
+  printed "{ cat base.exe; le64 -9223372036854775807; } >copy.exe" 1 "" \
+    "$bad its length field says 9223372036854775809 bytes, but only $(stat -c %s "$LAUNCHER") bytes precede it"
+  expect_launcher_refuses
+  printed "with_length \$WORK/block 'abc\\0b=2\\0'; $appended" 1 "" \
+    "$bad an entry has no \"=\": abc"
+  expect_launcher_refuses
+  printed "with_length \$WORK/block 'a=1\\0=v\\0'; $appended" 1 "" \
+    "$bad an entry has an empty key: =v"
+  expect_launcher_refuses
+  printed "with_length \$WORK/block 'a=1\\0a=1\\0'; $appended" 1 "" \
+    "$bad the key \"a\" occurs twice"
+  expect_launcher_refuses
+  printed "with_length \$WORK/block 'line\\nbreak'; $appended" 1 "" \
+    "$bad an entry has no \"=\": line\\x0Abreak"
+  expect_launcher_refuses
+  printed ":" 1 "" "$E cannot read copy.exe: No such file or directory"
+}
+
+check_warnings() {
+  local copy=(--base base.exe --out out.exe)
+  local shared=(workspace_name=w symlink_runfiles_enabled=0)
+  local stop='but there is no such entry; the launcher will stop at start'
+  local jar_note='make-launcher: note: binary_type Java reads jar_bin_path when a classpath too long for the command line is packed into a jar; without it such runs stop'
+  made "$W there is no binary_type entry; the launcher needs one of \"Python\", \"Bash\", \"Java\"" \
+    'workspace_name=w\0' "${copy[@]}" workspace_name=w
+  made "$W binary_type \"python\" is not one of \"Python\", \"Bash\", \"Java\"; the launcher will refuse to start" \
+    'binary_type=python\0' "${copy[@]}" binary_type=python
+  made "$W binary_type \"Bash \" is not one of \"Python\", \"Bash\", \"Java\"; the launcher will refuse to start" \
+    'binary_type=Bash \0' "${copy[@]}" 'binary_type=Bash '
+  made "$W binary_type Bash reads workspace_name, $stop
+$W binary_type Bash reads symlink_runfiles_enabled, $stop
+$W binary_type Bash reads bash_bin_path, $stop" \
+    'binary_type=Bash\0' "${copy[@]}" binary_type=Bash
+  made "" 'binary_type=Bash\0workspace_name=w\0symlink_runfiles_enabled=0\0bash_bin_path=\0' \
+    "${copy[@]}" binary_type=Bash "${shared[@]}" bash_bin_path=
+  made "$W binary_type Python reads python_bin_path, $stop
+$W binary_type Python reads use_zip_file, $stop" \
+    'binary_type=Python\0workspace_name=w\0symlink_runfiles_enabled=0\0' \
+    "${copy[@]}" binary_type=Python "${shared[@]}"
+  made "" 'use_zip_file=1\0python_bin_path=p\0binary_type=Python\0workspace_name=w\0symlink_runfiles_enabled=0\0' \
+    "${copy[@]}" use_zip_file=1 python_bin_path=p binary_type=Python "${shared[@]}"
+  made "$W binary_type Java reads java_bin_path, $stop
+$W binary_type Java reads java_start_class, $stop
+$W binary_type Java reads classpath, but there is no such entry; only runs with --singlejar will start
+$W binary_type Java reads jvm_flags, $stop
+$jar_note" \
+    'binary_type=Java\0workspace_name=w\0symlink_runfiles_enabled=0\0' \
+    "${copy[@]}" binary_type=Java "${shared[@]}"
+  made "$jar_note" \
+    'binary_type=Java\0workspace_name=w\0symlink_runfiles_enabled=0\0java_bin_path=j\0java_start_class=M\0classpath=c\0jvm_flags=\0' \
+    "${copy[@]}" binary_type=Java "${shared[@]}" java_bin_path=j \
+    java_start_class=M classpath=c jvm_flags=
+  made "" \
+    'binary_type=Java\0workspace_name=w\0symlink_runfiles_enabled=0\0java_bin_path=j\0java_start_class=M\0classpath=c\0jvm_flags=\0jar_bin_path=jar\0' \
+    "${copy[@]}" binary_type=Java "${shared[@]}" java_bin_path=j \
+    java_start_class=M classpath=c jvm_flags= jar_bin_path=jar
+
+  # A copy given as the base: its old block stays inside the new copy.
+  case_name="a copy as base"
+  enter_case_dir
+  run_tool --base base.exe --out first.exe "$RUBY"
+  run_tool --base first.exe --out out.exe "$RUBY" workspace_name=w
+  [ "$status" = 0 ] || fail "status $status"
+  expect_stream stderr "$WORK/stderr" "$RUBY_WARNING
+$W the base first.exe already ends in a launch-info block; the copy keeps it, but the launcher reads only the new one"
+  expect_launcher_accepts out.exe
+}
+
+check_help() {
+  case_name="help"
+  enter_case_dir
+  run_tool --help
+  [ "$status" = 0 ] || fail "status $status"
+  [ ! -s "$WORK/stderr" ] || fail "help wrote to stderr"
+  local word
+  for word in --base --out --print --entries_file --value_file 'U+00FF' \
+    Latin-1 temporary '"Python", "Bash", "Java"' workspace_name \
+    symlink_runfiles_enabled bash_bin_path python_bin_path use_zip_file \
+    java_bin_path java_start_class classpath jvm_flags jar_bin_path \
+    --singlejar 'Exit status'; do
+    grep -qF -- "$word" "$WORK/stdout" || fail "help does not mention $word"
+  done
+}
+
+for tool_kind in host win; do
+  check_refusals
+  check_copies
+  check_entry_files
+  check_print
+  check_warnings
+  check_help
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all make-launcher checks passed"

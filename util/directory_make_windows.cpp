@@ -1,0 +1,48 @@
+#include <windows.h>
+
+#include <string>
+
+#include "util/file_windows.h"
+#include "util/logging.h"
+#include "util/path_windows.h"
+
+namespace dovex_util {
+
+namespace {
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// 'C:\x\' names the same directory as 'C:\x'; kept, the separator would
+// make the last creation find the directory that the recursion just made.
+std::wstring WithoutTrailingSeparators(std::wstring path) {
+  while (path.size() > 1 && IsSeparator(path.back()) && !IsWindowsRoot(path)) {
+    path.pop_back();
+  }
+  return path;
+}
+
+}  // namespace
+
+bool MakeDirectoriesW(const std::wstring& path_as_given, std::int32_t mode) {
+  if (path_as_given.empty()) return false;
+  const std::wstring path = WithoutTrailingSeparators(path_as_given);
+  if (IsWindowsRoot(path) || DirectoryExistsW(path)) return true;
+
+  const std::wstring parent = SplitAtLastSeparator(path).first;
+  if (parent.empty()) {
+    // Taken before building the entry, which may itself set the last error.
+    const std::string reason = DescribeLastError();
+    static const std::string kSource = "util/file_windows";
+    (LogEntry(MessageLevel::Fatal, kSource, __LINE__, 36)
+     << "MakeDirectoriesW(" << path_as_given
+     << ") could not find dirname: " << reason)
+        .Emit();
+    return false;
+  }
+  // The mode only travels down the recursion; Windows has no use for it.
+  if (!MakeDirectoriesW(parent, mode)) return false;
+  // Fails for a directory that someone else made meanwhile, too.
+  return CreateDirectoryW(path.c_str(), nullptr) != 0;
+}
+
+}  // namespace dovex_util
