@@ -1,6 +1,7 @@
 #include "launcher/dispatch.h"
 
 #include "launcher/bash_launcher.h"
+#include "launcher/java_launcher.h"
 #include "launcher/python_launcher.h"
 
 namespace mivra::launcher {
@@ -25,6 +26,7 @@ struct DispatchRow {
 constexpr DispatchRow kDispatchTable[] = {
     {L"Python", &Make<PythonBinaryLauncher>},
     {L"Bash", &Make<BashBinaryLauncher>},
+    {L"Java", &Make<JavaBinaryLauncher>},
 };
 
 }  // namespace

@@ -37,3 +37,11 @@ bool ReadEnvVar(const std::wstring& name, std::wstring* value);
 bool WriteEnvVar(const std::wstring& name, const std::wstring& value);
 
 }  // namespace mivra::launcher
+
+namespace mivra::launcher {
+
+// Writes the bytes to a new or truncated file (others may read and write it
+// meanwhile); false if it cannot be created or written in full.
+bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
+
+}  // namespace mivra::launcher

@@ -138,7 +138,8 @@ const wchar_t* ArgumentErrorFormat(ArgumentError error) {
 std::vector<std::wstring> CollectProgramArguments(
     const std::vector<std::wstring>& launcher_arguments, EnvReader read_env,
     JavaLauncherFlags* flags) {
-  ArgumentScan scan = ScanLauncherArguments(launcher_arguments, read_env, flags);
+  ArgumentScan scan =
+      ScanLauncherArguments(launcher_arguments, read_env, flags);
   if (scan.error != ArgumentError::kNone) {
     FatalLauncherError(ArgumentErrorFormat(scan.error),
                        scan.offending_argument);

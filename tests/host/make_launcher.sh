@@ -5,7 +5,7 @@
 # that the folder it ran in is byte for byte as before; every copy is checked
 # byte for byte and run through the real launcher.
 set -u
-BIN="$1"
+BIN="$(cd "$1" && pwd)"
 export WINEDEBUG=-all
 # Wine turns the Unix arguments into UTF-16 by the locale; fix it so that
 # non-ASCII arguments arrive the same way on every machine.
@@ -49,9 +49,9 @@ enter_case_dir() {
   cp "$LAUNCHER" base.exe
   ln base.exe link.exe
   printf 'v' >value.txt
-  printf 'x\0y' >nul.bin
-  printf 'a\0b=1\n' >nul_key.txt
-  printf 'k=a\0b\n' >nul_value_line.txt
+  printf 'x\0y' >zero_byte.bin  # not nul.*: a device name on Windows
+  printf 'a\0b=1\n' >key_with_zero.txt
+  printf 'k=a\0b\n' >value_with_zero.txt
   printf 'a=1\nno equal sign\n' >no_equal.txt
   printf '# comment\n=v\n' >empty_key.txt
   printf 'a=1\n' >dup.txt
@@ -82,7 +82,7 @@ expected_lines() {
 expect_stream() {  # NAME FILE EXPECTED
   expected_lines "$WORK/expected" "$3"
   if ! cmp -s "$WORK/expected" "$2"; then
-    fail "$1 differs: got [$(od -c "$2" | head -20)] want [$3]"
+    fail "$1 differs: got [$(head -c 300 "$2" | od -c)] want [${3:0:300}]"
   fi
 }
 
@@ -164,17 +164,17 @@ check_refusals() {
   # Entries the launcher would not read back as given: status 1.
   refused 1 "$E argument \"=v\": the key is empty" "${copy[@]}" a=1 =v
   refused 1 "$E argument \"novalue\": $NO_EQUAL_HINT" "${copy[@]}" novalue
-  refused 1 "$E argument \"--x=1\": $NO_EQUAL_HINT" "${copy[@]}" -- --x=1 y
+  refused 1 "$E argument \"y\": $NO_EQUAL_HINT" "${copy[@]}" -- --x=1 y
   refused 1 "$E --value_file \"a=b\" \"value.txt\": the key holds \"=\", $AT_KEY_END" \
     "${copy[@]}" --value_file a=b value.txt
   refused 1 "$E --value_file \"\" \"value.txt\": the key is empty" \
     "${copy[@]}" --value_file '' value.txt
-  refused 1 "$E nul_key.txt:1: the key holds a NUL byte, $AT_ENTRY_END" \
-    "${copy[@]}" --entries_file nul_key.txt
-  refused 1 "$E nul_value_line.txt:1: the value holds a NUL byte, $AT_ENTRY_END" \
-    "${copy[@]}" --entries_file nul_value_line.txt
-  refused 1 "$E --value_file \"k\" \"nul.bin\": the value holds a NUL byte, $AT_ENTRY_END" \
-    "${copy[@]}" --value_file k nul.bin
+  refused 1 "$E key_with_zero.txt:1: the key holds a NUL byte, $AT_ENTRY_END" \
+    "${copy[@]}" --entries_file key_with_zero.txt
+  refused 1 "$E value_with_zero.txt:1: the value holds a NUL byte, $AT_ENTRY_END" \
+    "${copy[@]}" --entries_file value_with_zero.txt
+  refused 1 "$E --value_file \"k\" \"zero_byte.bin\": the value holds a NUL byte, $AT_ENTRY_END" \
+    "${copy[@]}" --value_file k zero_byte.bin
   refused 1 "$E no_equal.txt:2: $NO_EQUAL_HINT" \
     "${copy[@]}" --entries_file no_equal.txt
   refused 1 "$E empty_key.txt:2: the key is empty" \
@@ -252,10 +252,11 @@ one'
 
   # Non-ASCII: Windows arguments become Latin-1 bytes; elsewhere the
   # argument's own bytes (here UTF-8) go into the block.
+  local no_type="$W there is no binary_type entry; the launcher needs one of \"Python\", \"Bash\", \"Java\""
   if [ "$tool_kind" = win ]; then
-    made "" 'w\351=\351\0' "${copy[@]}" 'wé=é'
+    made "$no_type" 'w\351=\351\0' "${copy[@]}" 'wé=é'
   else
-    made "" 'w\303\251=\303\251\0' "${copy[@]}" 'wé=é'
+    made "$no_type" 'w\303\251=\303\251\0' "${copy[@]}" 'wé=é'
   fi
 }
 
@@ -266,7 +267,7 @@ check_entry_files() {
   case_name="entries file, value file and arguments"
   enter_case_dir
   printf '# a comment\r\n\r\n%s\r\n%s\n\n%s\n%s\n%s' \
-    'binary_type=Ruby' ' blank key = kept ' 'cr=in\rside' '#=is a comment' \
+    'binary_type=Ruby' ' blank key = kept ' $'cr=in\rside' '#=is a comment' \
     'last=no line feed' >entries.txt
   head -c 40000 /dev/zero | tr '\0' 'c' >classpath.txt
   printf ';end\n' >>classpath.txt

@@ -4,6 +4,7 @@
 #include "tools/make_launcher/display_text.h"
 #include "tools/make_launcher/entry_checks.h"
 #include "tools/make_launcher/entry_sources.h"
+#include "tools/make_launcher/exit_status.h"
 #include "tools/make_launcher/file_reading.h"
 #include "tools/make_launcher/key_expectations.h"
 #include "tools/make_launcher/messages.h"

@@ -4,6 +4,7 @@
 
 #include "tools/make_launcher/block_file.h"
 #include "tools/make_launcher/display_text.h"
+#include "tools/make_launcher/exit_status.h"
 #include "tools/make_launcher/messages.h"
 #include "tools/make_launcher/platform.h"
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "tools/make_launcher/command_line.h"
+#include "tools/make_launcher/exit_status.h"
 #include "tools/make_launcher/help_text.h"
 #include "tools/make_launcher/make_copy.h"
 #include "tools/make_launcher/messages.h"

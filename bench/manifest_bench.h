@@ -1,0 +1,13 @@
+// MANIFEST loading: the launcher's real loading beside a floor measured in
+// the same run, for 10,000, 100,000 and 1,000,000 lines.
+#pragma once
+
+#include <string>
+
+namespace bench {
+
+// Writes the MANIFEST files into scratch, runs the child modes and prints
+// the tables.
+void RunManifestBench(const std::wstring& scratch);
+
+}  // namespace bench

@@ -1,0 +1,166 @@
+#include "bench/startup_overhead.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/process_figures.h"
+#include "tests/support/test_support.h"
+#include "util/scoped_handle.h"
+
+namespace bench {
+
+namespace {
+
+constexpr double kOverheadGoal = 1.1;
+
+struct Way {
+  const char* name;
+  std::wstring command_line;
+  std::vector<double> ms;
+};
+
+// Milliseconds from CreateProcessW to the closed handles of an ended child.
+// Every way gets the same standard handles (all NUL), so that the printing
+// way writes nowhere and no way differs in what it inherits.
+double TimeOneStart(const std::wstring& command_line, HANDLE null_device) {
+  std::vector<wchar_t> buffer(command_line.begin(), command_line.end());
+  buffer.push_back(L'\0');
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = null_device;
+  startup.hStdOutput = null_device;
+  startup.hStdError = null_device;
+  PROCESS_INFORMATION process = {};
+  DWORD status = 0;
+
+  const double start = NowSeconds();
+  if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, TRUE, 0,
+                      nullptr, nullptr, &startup, &process)) {
+    DieWithLastError("CreateProcessW (timed start)");
+  }
+  if (WaitForSingleObject(process.hProcess, INFINITE) != WAIT_OBJECT_0) {
+    DieWithLastError("WaitForSingleObject (timed start)");
+  }
+  if (!GetExitCodeProcess(process.hProcess, &status)) {
+    DieWithLastError("GetExitCodeProcess (timed start)");
+  }
+  if (!CloseHandle(process.hThread) || !CloseHandle(process.hProcess)) {
+    DieWithLastError("CloseHandle (timed start)");
+  }
+  const double elapsed = NowSeconds() - start;
+
+  if (status != 0) {
+    Die("a timed start ended with status " + std::to_string(status));
+  }
+  return elapsed * 1000;
+}
+
+std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
+
+std::uint64_t FileSize(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
+    DieWithLastError("GetFileAttributesExW");
+  }
+  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
+         data.nFileSizeLow;
+}
+
+}  // namespace
+
+void RunStartupOverheadBench(const std::wstring& scratch, int rounds) {
+  const std::wstring bin = BinFolder();
+  const std::wstring child = bin + L"\\trivial_child.exe";
+  const std::wstring minimal = bin + L"\\minimal_launcher.exe";
+  const std::wstring copy = scratch + L"\\tool.exe";
+  std::string child_narrow;
+  for (wchar_t c : child) {
+    if (c > 0x7F) Die("the bin folder's path must be ASCII for the block");
+    child_narrow += static_cast<char>(c);
+  }
+  testing_support::WriteLauncherCopy(
+      copy, testing_support::EncodeBlock({{"binary_type", "Python"},
+                                          {"workspace_name", "ws"},
+                                          {"symlink_runfiles_enabled", "0"},
+                                          {"python_bin_path", child_narrow},
+                                          {"use_zip_file", "0"}}));
+
+  std::vector<Way> ways = {
+      {"direct", Quoted(child), {}},
+      {"minimal_launcher (floor)", Quoted(minimal) + L" " + Quoted(child), {}},
+      {"launcher copy", Quoted(copy), {}},
+      // Not part of the goal: the launcher's own work and one process start,
+      // without its child.
+      {"launcher copy, no child",
+       Quoted(copy) + L" --print_launcher_command",
+       {}},
+  };
+  SECURITY_ATTRIBUTES inherit = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  dovex_util::ScopedHandle null_device(CreateFileW(
+      L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+      &inherit, OPEN_EXISTING, 0, nullptr));
+  if (!null_device.IsValid()) DieWithLastError("CreateFileW (NUL)");
+  std::printf(
+      "\n== Launcher overhead ==\n"
+      "trivial_child.exe started three ways, round robin, %d rounds after a "
+      "warm-up\n"
+      "round (a fourth way, not in the goal: the launcher copy with\n"
+      "--print_launcher_command, which starts no child); timed in this "
+      "process\n"
+      "around CreateProcessW..WaitForSingleObject..CloseHandle\n",
+      rounds);
+  std::fflush(stdout);
+  for (Way& way : ways) {
+    TimeOneStart(way.command_line, null_device.Get());  // warm-up
+  }
+  for (int round = 0; round < rounds; ++round) {
+    // Rotate who goes first, so no way always follows the same one.
+    for (std::size_t i = 0; i < ways.size(); ++i) {
+      Way& way = ways[(round + i) % ways.size()];
+      way.ms.push_back(TimeOneStart(way.command_line, null_device.Get()));
+    }
+  }
+
+  std::printf("\n%-28s %10s %10s\n", "way", "median ms", "min ms");
+  for (const Way& way : ways) {
+    std::printf("%-28s %10.2f %10.2f\n", way.name, Median(way.ms),
+                Minimum(way.ms));
+  }
+  const Way& floor = ways[1];
+  const Way& launcher = ways[2];
+  const double median_ratio = Median(launcher.ms) / Median(floor.ms);
+  const double min_ratio = Minimum(launcher.ms) / Minimum(floor.ms);
+  std::printf(
+      "\nlauncher copy / floor: median %.2fx, min %.2fx  (goal: at most "
+      "%.1fx: median %s, min %s)\n",
+      median_ratio, min_ratio, kOverheadGoal,
+      median_ratio <= kOverheadGoal ? "meets" : "MISSES",
+      min_ratio <= kOverheadGoal ? "meets" : "MISSES");
+  std::printf(
+      "launcher copy - floor: median %+.2f ms, min %+.2f ms; floor - direct: "
+      "median %+.2f ms\n",
+      Median(launcher.ms) - Median(floor.ms),
+      Minimum(launcher.ms) - Minimum(floor.ms),
+      Median(floor.ms) - Median(ways[0].ms));
+  std::printf(
+      "launcher copy without child - direct: median %+.2f ms, min %+.2f ms "
+      "(the launcher's own work)\n",
+      Median(ways[3].ms) - Median(ways[0].ms),
+      Minimum(ways[3].ms) - Minimum(ways[0].ms));
+
+  std::printf("\n== Sizes ==\n");
+  std::printf(
+      "launcher.exe          %10llu bytes\n",
+      static_cast<unsigned long long>(FileSize(bin + L"\\launcher.exe")));
+  std::printf("minimal_launcher.exe  %10llu bytes\n",
+              static_cast<unsigned long long>(FileSize(minimal)));
+  std::printf("trivial_child.exe     %10llu bytes\n",
+              static_cast<unsigned long long>(FileSize(child)));
+  if (!DeleteFileW(copy.c_str())) DieWithLastError("DeleteFileW (copy)");
+}
+
+}  // namespace bench

@@ -1,0 +1,74 @@
+#include "launcher/classpath_manifest.h"
+
+#include "util/text_conversion.h"
+
+namespace mivra::launcher {
+namespace {
+
+constexpr std::size_t kPieceBytes = 71;
+
+bool NeedsPercentEncoding(unsigned char byte) {
+  return byte <= 0x20 || byte >= 0x7F || byte == '%' || byte == '#' ||
+         byte == '?';
+}
+
+bool IsUtf8Continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::wstring ClassPathEntryManifestForm(const std::wstring& entry) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const std::string utf8 = dovex_util::WideToUtf8(entry);
+  std::wstring form;
+  form.reserve(utf8.size());
+  for (const char c : utf8) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte == '\\') {
+      form += L'/';
+    } else if (NeedsPercentEncoding(byte)) {
+      form += L'%';
+      form += static_cast<wchar_t>(kHex[byte >> 4]);
+      form += static_cast<wchar_t>(kHex[byte & 0xF]);
+    } else {
+      form += static_cast<wchar_t>(byte);
+    }
+  }
+  return form;
+}
+
+void WriteClassPathEntry(const std::wstring& entry,
+                         std::wstring* class_path_text) {
+  *class_path_text += L' ';
+  *class_path_text += ClassPathEntryManifestForm(entry);
+}
+
+void WriteClassPathDirectoryEntry(const std::wstring& entry,
+                                  std::wstring* class_path_text) {
+  WriteClassPathEntry(entry, class_path_text);
+  // An empty entry stays empty: "/" alone would name the drive's root.
+  if (!entry.empty() && class_path_text->back() != L'/') {
+    *class_path_text += L'/';
+  }
+}
+
+std::string ClassPathManifestBytes(const std::wstring& class_path_text) {
+  const std::string text = dovex_util::WideToUtf8(class_path_text);
+  std::string bytes = "Manifest-Version: 1.0\r\n";
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end =
+        text.size() - start > kPieceBytes ? start + kPieceBytes : text.size();
+    // Back off to the start of a character cut in two.
+    while (end < text.size() && end > start &&
+           IsUtf8Continuation(static_cast<unsigned char>(text[end]))) {
+      --end;
+    }
+    if (end == start) end = start + kPieceBytes;  // not UTF-8; cannot happen
+    if (start != 0) bytes += ' ';
+    bytes.append(text, start, end - start);
+    bytes += "\r\n";
+    start = end;
+  }
+  return bytes;
+}
+
+}  // namespace mivra::launcher

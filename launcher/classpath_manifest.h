@@ -1,0 +1,36 @@
+// The manifest of a classpath jar: a "Class-Path:" header that lists the
+// classpath entries as relative URLs, cut into manifest lines.
+//
+// The jar tool and the VM read a manifest as UTF-8 and resolve each
+// Class-Path entry as a URL relative to the jar. So an entry's path is
+// written with '/' separators and percent-encoded where a URL reader would
+// misread it: white space and control characters (they separate entries or
+// break the header), '%' (an escape), '#' (a fragment), '?' (a query), and
+// every byte of a non-ASCII character (percent-encoded UTF-8 keeps the
+// manifest ASCII, whatever reads or re-wraps it).
+#pragma once
+
+#include <string>
+
+namespace mivra::launcher {
+
+// The entry in manifest form: every '\' as '/', the bytes listed above as
+// %XX (upper-case hex) of their UTF-8 encoding, the rest unchanged.
+std::wstring ClassPathEntryManifestForm(const std::wstring& entry);
+
+// Appends one space and the entry's manifest form to the Class-Path text.
+void WriteClassPathEntry(const std::wstring& entry,
+                         std::wstring* class_path_text);
+
+// The same for a directory of classes: the VM takes an entry without a
+// trailing '/' for a jar file, so one is added when missing.
+void WriteClassPathDirectoryEntry(const std::wstring& entry,
+                                  std::wstring* class_path_text);
+
+// The bytes of the manifest file: "Manifest-Version: 1.0", then the
+// Class-Path text as UTF-8 cut into pieces of at most 71 bytes, never inside
+// a character; the first piece as it is, each further one after one space
+// (so no line exceeds 72 bytes); every line ends with CR LF.
+std::string ClassPathManifestBytes(const std::wstring& class_path_text);
+
+}  // namespace mivra::launcher

@@ -1,0 +1,127 @@
+#include "launcher/java_launcher.h"
+
+#include "launcher/diagnostics.h"
+#include "launcher/exe_path.h"
+#include "launcher/file_env.h"
+#include "launcher/quoting.h"
+#include "launcher/text_split.h"
+
+namespace mivra::launcher {
+
+namespace {
+
+bool ReadEnvironment(const std::wstring& name, std::wstring* value) {
+  return ReadEnvVar(name, value);
+}
+
+std::wstring EnvOr(const wchar_t* name, const wchar_t* fallback) {
+  std::wstring value;
+  return ReadEnvVar(name, &value) ? value : std::wstring(fallback);
+}
+
+}  // namespace
+
+JavaBinaryLauncher::JavaBinaryLauncher(const LaunchInfo& table, int argc,
+                                       wchar_t** argv)
+    : BinaryLauncherBase(table, argc, argv) {}
+
+JavaBinaryLauncher::~JavaBinaryLauncher() = default;
+
+std::vector<std::wstring> JavaBinaryLauncher::CollectProgramArguments() {
+  return mivra::launcher::CollectProgramArguments(LauncherArguments(),
+                                                  &ReadEnvironment, &flags_);
+}
+
+std::uint32_t JavaBinaryLauncher::Launch() {
+  const std::vector<std::wstring> program_arguments = CollectProgramArguments();
+
+  std::wstring java_runfiles;
+  if (!ReadEnvVar(L"JAVA_RUNFILES", &java_runfiles)) {
+    java_runfiles = BinaryRunfilesDir();
+  }
+  WriteEnvVar(L"JAVA_RUNFILES", java_runfiles);
+
+  const std::wstring java = Rlocation(RequireLaunchValue("java_bin_path"), false);
+  if (flags_.print_java_only ||
+      RequireLaunchValue("java_start_class") == L"--print_javabin") {
+    PrintToStdout(L"%s\n", java);
+    return 0;
+  }
+
+  std::wstring classpath;
+  if (flags_.use_deploy_jar) {
+    const std::wstring deploy_jar =
+        WithoutExeExtension(LauncherArguments()[0]) + L"_deploy.jar";
+    if (!IsExistingFile(deploy_jar)) {
+      FatalLauncherError(
+          L"Option --singlejar was passed, but %s does not exist.\n  (You may "
+          L"need to build it explicitly.)",
+          deploy_jar);
+    }
+    classpath = deploy_jar + L";";
+  } else {
+    if (!flags_.advice_classpath.empty()) {
+      classpath = flags_.advice_classpath + L";";
+    }
+    for (const std::wstring& piece :
+         SplitAtSeparator(RequireLaunchValue("classpath"), L';')) {
+      classpath += Rlocation(piece, true) + L";";
+    }
+  }
+
+  std::wstring debug_option;
+  if (!flags_.debugger_port.empty()) {
+    debug_option = L"-agentlib:jdwp=transport=dt_socket,server=y,suspend=" +
+                   EnvOr(L"DEFAULT_JVM_DEBUG_SUSPEND", L"y") + L",address=" +
+                   flags_.debugger_port;
+    if (EnvOr(L"PERSISTENT_TEST_RUNNER", L"") == L"true") {
+      debug_option += L",quiet=y";
+    }
+  }
+
+  std::vector<std::wstring> jvm_options =
+      SplitAtSeparator(EnvOr(L"JVM_FLAGS", L""), L' ');
+  for (std::wstring& piece :
+       SplitAtSeparator(RequireLaunchValue("jvm_flags"), L' ')) {
+    jvm_options.push_back(std::move(piece));
+  }
+  std::wstring test_tmpdir;
+  if (ReadEnvVar(L"TEST_TMPDIR", &test_tmpdir) &&
+      IsExistingDirectory(test_tmpdir)) {
+    jvm_options.push_back(L"-Djava.io.tmpdir=" + test_tmpdir);
+  }
+
+  // A negative limit, widened with its sign, never asks for a jar.
+  std::wstring classpath_jar;
+  const bool needs_jar =
+      static_cast<std::uint64_t>(classpath.size()) >
+      static_cast<std::uint64_t>(
+          static_cast<std::int64_t>(flags_.classpath_char_limit));
+  if (needs_jar) classpath_jar = CreateClasspathJar(classpath);
+
+  std::vector<std::wstring> java_arguments = {
+      L"-classpath", needs_jar ? classpath_jar : classpath};
+  if (!debug_option.empty()) java_arguments.push_back(debug_option);
+  java_arguments.insert(java_arguments.end(), jvm_options.begin(),
+                        jvm_options.end());
+  java_arguments.insert(java_arguments.end(), flags_.extra_jvm_options.begin(),
+                        flags_.extra_jvm_options.end());
+  if (!flags_.advice_main_class.empty()) {
+    java_arguments.push_back(flags_.advice_main_class);
+  }
+  java_arguments.push_back(RequireLaunchValue("java_start_class"));
+  java_arguments.insert(java_arguments.end(), program_arguments.begin(),
+                        program_arguments.end());
+  for (std::wstring& argument : java_arguments) {
+    argument = QuoteChildArgument(argument, false);
+  }
+
+  const std::uint32_t status = RunChildProcess(java, java_arguments, false);
+  if (needs_jar) {
+    EraseFile(classpath_jar);
+    RemoveClasspathJunctions();
+  }
+  return status;
+}
+
+}  // namespace mivra::launcher

@@ -1,0 +1,48 @@
+// Runs of one program share its junction base directory, and may overlap in
+// time (test shards, parallel builds). Each run keeps its junctions in a
+// folder of its own, base\R (R: the run's random part), and holds base\R.lock
+// open, without delete sharing, for as long as it lives. The system closes
+// (and deletes) the lock when the process ends however it ends, so a folder
+// whose lock can be deleted belongs to a dead run and may be cleared, while
+// a live run's folder is never touched.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace mivra::launcher {
+
+class JunctionRun {
+ public:
+  // base: the junction base directory (it must exist); run_id: R.
+  JunctionRun(std::wstring base, std::wstring run_id);
+  ~JunctionRun();
+  JunctionRun(const JunctionRun&) = delete;
+  JunctionRun& operator=(const JunctionRun&) = delete;
+
+  // Takes the run's lock; false if it cannot be created.
+  bool Acquire();
+  // base\R, where this run's junctions go.
+  const std::wstring& folder() const { return folder_; }
+  // Removes this run's junctions and folder and releases the lock.
+  void Release();
+
+ private:
+  struct Lock;
+  std::wstring base_;
+  std::wstring folder_;
+  std::unique_ptr<Lock> lock_;
+};
+
+// Clears what dead runs left below base: their junctions and folders, their
+// leftover locks, and the classpath jar and jar manifest named after them
+// (program_path + "-" + R + ...). Live runs' folders are left alone. Removes
+// base itself when nothing is left in it.
+void RemoveDeadRunLeftovers(const std::wstring& base,
+                            const std::wstring& program_path);
+
+// Removes every entry below folder (junctions and files, never what a
+// junction leads to), then folder itself; reports each failure.
+void RemoveJunctionFolder(const std::wstring& folder);
+
+}  // namespace mivra::launcher

@@ -1,0 +1,123 @@
+#include <windows.h>
+
+#include <vector>
+
+#include "launcher/diagnostics.h"
+#include "launcher/file_env.h"
+#include "launcher/junction_run.h"
+#include "launcher/last_error_reason.h"
+#include "util/file_windows.h"
+#include "util/scoped_handle.h"
+
+namespace mivra::launcher {
+
+namespace {
+
+constexpr wchar_t kLockSuffix[] = L".lock";
+
+struct Entry {
+  std::wstring path;
+  bool is_directory;
+};
+
+class EntryCollector : public dovex_util::DirectoryEntryConsumerW {
+ public:
+  void VisitEntry(const std::wstring& path, bool is_directory) override {
+    entries.push_back({path, is_directory});
+  }
+  std::vector<Entry> entries;
+};
+
+bool EndsWith(const std::wstring& text, const wchar_t* suffix) {
+  const std::wstring tail = suffix;
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+void ReportFailedRemoval() {
+  PrintLauncherError(L"Failed to delete junction directory: %hs",
+                     LastErrorReason());
+}
+
+// A run is alive while its lock cannot be deleted.
+bool RunIsDead(const std::wstring& lock) {
+  if (EraseFile(lock)) return true;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+}  // namespace
+
+struct JunctionRun::Lock {
+  dovex_util::ScopedHandle handle;
+};
+
+JunctionRun::JunctionRun(std::wstring base, std::wstring run_id)
+    : base_(std::move(base)), folder_(base_ + L"\\" + run_id) {}
+
+JunctionRun::~JunctionRun() = default;
+
+bool JunctionRun::Acquire() {
+  const std::wstring lock_path = ToAbsoluteWindowsPath(folder_ + kLockSuffix);
+  // Another run may remove the (empty) base between our creating it and
+  // taking the lock: make it again and retry.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    dovex_util::MakeDirectoriesW(base_, 0755);
+    HANDLE handle = CreateFileW(
+        lock_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+      lock_.reset(new Lock{dovex_util::ScopedHandle(handle)});
+      // The folder comes after the lock, so that a folder without a
+      // deletable lock is always a dead run's.
+      const std::wstring folder = ToAbsoluteWindowsPath(folder_);
+      return CreateDirectoryW(folder.c_str(), nullptr) != 0;
+    }
+    if (GetLastError() != ERROR_PATH_NOT_FOUND) return false;
+  }
+  return false;
+}
+
+void JunctionRun::Release() {
+  if (!lock_) return;
+  RemoveJunctionFolder(folder_);
+  lock_.reset();  // closing deletes the lock
+}
+
+void RemoveJunctionFolder(const std::wstring& folder) {
+  std::vector<std::wstring> listed;
+  dovex_util::ListFilesRecursivelyW(folder, &listed);
+  for (const std::wstring& path : listed) {
+    if (!EraseDirectory(path)) ReportFailedRemoval();
+  }
+  if (!EraseDirectory(folder)) ReportFailedRemoval();
+}
+
+void RemoveDeadRunLeftovers(const std::wstring& base,
+                            const std::wstring& program_path) {
+  if (!IsExistingDirectory(base)) return;
+  EntryCollector collector;
+  dovex_util::ForEachDirectoryEntryW(base, &collector);
+  for (const Entry& entry : collector.entries) {
+    if (entry.is_directory) {
+      if (!RunIsDead(entry.path + kLockSuffix)) continue;
+      RemoveJunctionFolder(entry.path);
+      const std::wstring run_id = PathBaseName(entry.path);
+      EraseFile(program_path + L"-" + run_id + L"-classpath.jar");
+      EraseFile(program_path + L"-" + run_id + L".jar_manifest");
+    } else if (EndsWith(entry.path, kLockSuffix)) {
+      RunIsDead(entry.path);  // a lock whose folder is gone: delete if stale
+    } else if (!EraseDirectory(entry.path)) {
+      // A junction straight below the base belongs to no live run.
+      ReportFailedRemoval();
+    }
+  }
+  // Succeeds only when no live run is left in it.
+  const std::wstring absolute = ToAbsoluteWindowsPath(base);
+  if (!RemoveDirectoryW(absolute.c_str()) &&
+      GetLastError() != ERROR_DIR_NOT_EMPTY) {
+    ReportFailedRemoval();
+  }
+}
+
+}  // namespace mivra::launcher

@@ -1,0 +1,149 @@
+// The directory walk and the recursive listing on a real tree under Wine.
+// Junctions in the tree (host symbolic links stand in for them) are covered
+// by tests/host/directory_links.sh, since a Windows process cannot make
+// either under Wine.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/test_support.h"
+#include "util/file_windows.h"
+
+namespace {
+
+using namespace dovex_util;
+using testing_support::FreshDir;
+using testing_support::Utf8;
+using testing_support::WriteFileBytes;
+
+using Visit = std::pair<std::wstring, bool>;
+
+class RecordingVisitor : public DirectoryEntryConsumerW {
+ public:
+  void VisitEntry(const std::wstring& path, bool is_directory) override {
+    visits.emplace_back(path, is_directory);
+  }
+  std::vector<Visit> visits;
+};
+
+std::vector<Visit> Visits(const std::wstring& path) {
+  RecordingVisitor visitor;
+  ForEachDirectoryEntryW(path, &visitor);
+  return visitor.visits;
+}
+
+std::vector<Visit> Sorted(std::vector<Visit> visits) {
+  std::sort(visits.begin(), visits.end());
+  return visits;
+}
+
+// root: a.txt, z.txt, empty\, sub\ (b.txt, deeper\c.txt), sub2\d.txt
+class DirectoryWalk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = FreshDir(L"DirectoryWalk");
+    for (const wchar_t* dir :
+         {L"\\empty", L"\\sub", L"\\sub\\deeper", L"\\sub2"}) {
+      ASSERT_TRUE(CreateDirectoryW((root_ + dir).c_str(), nullptr));
+    }
+    for (const wchar_t* file : {L"\\a.txt", L"\\z.txt", L"\\sub\\b.txt",
+                                L"\\sub\\deeper\\c.txt", L"\\sub2\\d.txt"}) {
+      WriteFileBytes(root_ + file, "x");
+    }
+  }
+  std::wstring root_;
+};
+
+TEST_F(DirectoryWalk, EachEntryOnceWhateverTheFormOfTheRoot) {
+  const std::vector<Visit> expected = {
+      {root_ + L"\\a.txt", false}, {root_ + L"\\empty", true},
+      {root_ + L"\\sub", true},    {root_ + L"\\sub2", true},
+      {root_ + L"\\z.txt", false},
+  };
+  std::wstring slashed = root_ + L"/";
+  std::replace(slashed.begin(), slashed.end(), L'\\', L'/');
+  for (const std::wstring& form :
+       {root_, slashed, root_ + L"\\", L"\\\\?\\" + root_,
+        L"\\\\?\\" + root_ + L"\\"}) {
+    EXPECT_EQ(Sorted(Visits(form)), expected) << Utf8(form);
+  }
+}
+
+TEST_F(DirectoryWalk, NothingToListGivesNoCalls) {
+  wchar_t saved[MAX_PATH];
+  GetCurrentDirectoryW(MAX_PATH, saved);
+  // A relative root becomes "\\?\sub", which names nothing.
+  ASSERT_TRUE(SetCurrentDirectoryW(root_.c_str()));
+  const std::vector<Visit> relative = Visits(L"sub");
+  SetCurrentDirectoryW(saved);
+  EXPECT_TRUE(relative.empty());
+  for (const std::wstring& path :
+       {std::wstring(), std::wstring(L"NUL"), std::wstring(L"nul"),
+        std::wstring(L"/dev/null"), root_ + L"\\a.txt", root_ + L"\\missing",
+        root_ + L"\\empty"}) {
+    EXPECT_TRUE(Visits(path).empty()) << Utf8(path);
+  }
+}
+
+TEST_F(DirectoryWalk, DriveRootIsListed) {
+  // The "\\?\" form of a root keeps one separator: 'Z:\' lists as 'Z:\*'.
+  const std::wstring drive = root_.substr(0, 3);
+  const std::wstring top = root_.substr(0, root_.find(L'\\', 3));
+  const std::vector<Visit> visits = Visits(drive);
+  EXPECT_NE(std::find(visits.begin(), visits.end(), Visit(top, true)),
+            visits.end())
+      << Utf8(top);
+}
+
+TEST_F(DirectoryWalk, ListsFilesDepthFirstInListingOrder) {
+  // The expected order follows the order in which the system lists each
+  // directory, which on Wine is the host's and not sorted.
+  std::vector<std::wstring> expected = {L"kept"};
+  const auto expect_below = [&](const std::wstring& dir, auto& self) -> void {
+    for (const Visit& visit : Visits(dir)) {
+      if (visit.second) {
+        self(visit.first, self);
+      } else {
+        expected.push_back(visit.first);
+      }
+    }
+  };
+  expect_below(root_, expect_below);
+
+  std::vector<std::wstring> files = {L"kept"};  // appended to, not replaced
+  ListFilesRecursivelyW(root_, &files);
+  EXPECT_EQ(files, expected);
+
+  std::vector<std::wstring> sorted(files.begin() + 1, files.end());
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::vector<std::wstring>{
+                        root_ + L"\\a.txt", root_ + L"\\sub2\\d.txt",
+                        root_ + L"\\sub\\b.txt",
+                        root_ + L"\\sub\\deeper\\c.txt", root_ + L"\\z.txt"}));
+}
+
+TEST_F(DirectoryWalk, WalkerDescendsAtOnceThroughItsWalk) {
+  // A walk that records instead of listing shows the walker hands every
+  // directory to it at the moment it is visited.
+  static std::vector<std::wstring>* walked;
+  std::vector<std::wstring> order;
+  walked = &order;
+  std::vector<std::wstring> files;
+  DirectoryTreeWalkerW walker(
+      &files, [](const std::wstring& path, DirectoryEntryConsumerW*) {
+        walked->push_back(L"walk " + path);
+      });
+  walker.VisitEntry(L"c:\\r\\a", false);
+  order.push_back(L"after a");
+  walker.VisitEntry(L"c:\\r\\d", true);
+  order.push_back(L"after d");
+  EXPECT_EQ(files, std::vector<std::wstring>{L"c:\\r\\a"});
+  EXPECT_EQ(order, (std::vector<std::wstring>{L"after a", L"walk c:\\r\\d",
+                                              L"after d"}));
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// The junction operations against Wine's real file system, where it has
+// what they need. Wine cannot write junction data (FSCTL_SET_REPARSE_POINT
+// fails with 50), so making one ends in status 1 here; the decisions after
+// a successful write are covered through the scripted calls
+// (junction_decision_test.cpp).
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "native/windows/error_messages.h"
+#include "native/windows/file.h"
+#include "tests/support/test_support.h"
+#include "util/scoped_handle.h"
+
+namespace {
+
+using namespace mivra::native;
+using dovex_util::ScopedHandle;
+using testing_support::DirExists;
+using testing_support::FileExists;
+using testing_support::FreshDir;
+using testing_support::ReadFileBytes;
+using testing_support::Utf8;
+using testing_support::WriteFileBytes;
+
+bool IsEmptyDirectory(const std::wstring& dir) {
+  WIN32_FIND_DATAW entry;
+  HANDLE search = FindFirstFileW((dir + L"\\*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  int count = 0;
+  do {
+    ++count;
+  } while (FindNextFileW(search, &entry));
+  FindClose(search);
+  return count == 2;  // "." and ".."
+}
+
+TEST(JunctionOnDisk, AttributesByFind) {
+  const std::wstring dir = FreshDir(L"AttributesByFind");
+  const std::wstring file = dir + L"\\f.txt";
+  WriteFileBytes(file, "x");
+  const DWORD file_attributes = AttributesByFind(file.c_str());
+  EXPECT_EQ(file_attributes, GetFileAttributesW(file.c_str()));
+  EXPECT_FALSE(file_attributes & FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_NE(file_attributes, INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(AttributesByFind(dir.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_TRUE(AttributesByFind((L"\\\\?\\" + file).c_str()) == file_attributes);
+  EXPECT_EQ(AttributesByFind((dir + L"\\missing").c_str()), 0xFFFFFFFFu);
+  EXPECT_EQ(AttributesByFind((dir + L"\\missing\\f").c_str()), 0xFFFFFFFFu);
+}
+
+TEST(JunctionOnDisk, OpenForReparseAccessSharesNothing) {
+  const std::wstring dir = FreshDir(L"OpenForReparseAccess");
+  const std::wstring file = dir + L"\\f.txt";
+  WriteFileBytes(file, "x");
+  for (const std::wstring& path : {file, dir}) {
+    for (bool read_write : {false, true}) {
+      SCOPED_TRACE(Utf8(path) + (read_write ? " rw" : " r"));
+      ScopedHandle held(OpenForReparseAccess(path.c_str(), read_write));
+      ASSERT_TRUE(held.IsValid()) << GetLastError();
+      ScopedHandle second(OpenForReparseAccess(path.c_str(), false));
+      EXPECT_FALSE(second.IsValid());
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    }
+  }
+  ScopedHandle missing(
+      OpenForReparseAccess((dir + L"\\missing").c_str(), false));
+  EXPECT_FALSE(missing.IsValid());
+}
+
+TEST(JunctionOnDisk, WhatIsInTheWay) {
+  const std::wstring dir = FreshDir(L"JunctionInTheWay");
+  const std::wstring target = FreshDir(L"JunctionTarget", true);
+  const std::wstring file = dir + L"\\file";
+  const std::wstring ordinary = dir + L"\\ordinary";
+  WriteFileBytes(file, "content");
+  ASSERT_TRUE(CreateDirectoryW(ordinary.c_str(), nullptr));
+  WriteFileBytes(ordinary + L"\\inside", "x");
+
+  const struct {
+    const char* situation;
+    std::wstring path;
+    int status;
+  } cases[] = {
+      {"parent missing", dir + L"\\missing\\j", kJunctionPathVanished},
+      {"a file", file, kJunctionPathTaken},
+      {"a file, prefixed", L"\\\\?\\" + file, kJunctionPathTaken},
+      {"an ordinary directory", ordinary, kJunctionPathTaken},
+  };
+  for (const auto& c : cases) {
+    std::wstring error = L"untouched";
+    EXPECT_EQ(CreateJunction(c.path, target, &error), c.status) << c.situation;
+    EXPECT_EQ(error, L"untouched") << c.situation;
+  }
+  EXPECT_FALSE(DirExists(dir + L"\\missing"));
+  EXPECT_EQ(ReadFileBytes(file), "content");
+  EXPECT_EQ(ReadFileBytes(ordinary + L"\\inside"), "x");
+}
+
+// The inspecting open asks for no access, and share modes only guard
+// access: a holder without sharing does not keep it out, so what is there
+// is inspected (status 4 for a directory). Status 5 needs an open that the
+// system refuses for sharing; the scripted calls cover it.
+TEST(JunctionOnDisk, PathHeldWithoutSharingIsStillInspected) {
+  const std::wstring dir = FreshDir(L"JunctionBusy");
+  const std::wstring held_path = dir + L"\\held";
+  ASSERT_TRUE(CreateDirectoryW(held_path.c_str(), nullptr));
+  ScopedHandle held(OpenForReparseAccess(held_path.c_str(), true));
+  ASSERT_TRUE(held.IsValid());
+  std::wstring error = L"untouched";
+  EXPECT_EQ(CreateJunction(held_path, L"c:\\t", &error), kJunctionPathTaken);
+  EXPECT_EQ(error, L"untouched");
+}
+
+TEST(JunctionOnDisk, MakingOneLeavesTheDirectoryWhenWritingFails) {
+  const std::wstring dir = FreshDir(L"JunctionMade");
+  const std::wstring path = dir + L"\\j";
+  std::wstring error;
+  // Wine refuses the data; on Windows this call makes the junction.
+  const int status = CreateJunction(path, L"C:\\windows", &error);
+  if (status == kJunctionOk) GTEST_SKIP() << "junctions work here";
+  EXPECT_EQ(status, kJunctionFailed);
+  EXPECT_NE(error.find(L"native/windows/file_junction.cpp("),
+            std::wstring::npos);
+  const std::wstring tail = L"): DeviceIoControl(\\\\?\\" + path + L"): " +
+                            SystemErrorText(ERROR_NOT_SUPPORTED);
+  EXPECT_EQ(error.substr(error.size() - tail.size()), tail) << Utf8(error);
+  // The empty directory stays, and the next call finds it in the way.
+  EXPECT_TRUE(IsEmptyDirectory(path));
+  EXPECT_EQ(CreateJunction(path, L"C:\\windows", nullptr), kJunctionPathTaken);
+}
+
+TEST(JunctionOnDisk, TooLongTargetCreatesNothing) {
+  const std::wstring path = FreshDir(L"JunctionTooLong") + L"\\j";
+  std::wstring error;
+  EXPECT_EQ(CreateJunction(path, std::wstring(4090, L'a'), &error),
+            kJunctionTargetTooLong);
+  EXPECT_FALSE(FileExists(path) || DirExists(path));
+}
+
+}  // namespace
