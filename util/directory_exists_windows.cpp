@@ -58,7 +58,7 @@ bool FollowDirectoryJunctionsUsing(const DirectoryExistsCalls& calls,
       !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
     return true;
   }
-  if (depth < 0) return false;
+  if (depth <= 0) return false;
 
   // Opened without sharing: a junction that someone else holds open counts
   // as unusable.

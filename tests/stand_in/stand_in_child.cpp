@@ -10,6 +10,10 @@
 //   STAND_IN_CTRL_C       "1": raise Ctrl-C for the whole console, survive it
 //                         with a handler of its own, then exit
 //   STAND_IN_SLEEP_MS     wait this long before exiting
+//   STAND_IN_CHECK_CLASSPATH_JAR  "1": the "-classpath" argument must be a
+//                         classpath jar that exists, with its run's junction
+//                         folder, both when starting and when exiting
+//                         (status 93 otherwise)
 // As a jar tool ("cvfm" JAR MANIFEST) it creates JAR and copies MANIFEST's
 // bytes to <name>.manifest beside the record.
 #include <windows.h>
@@ -82,6 +86,28 @@ DWORD ParseStatus(const std::wstring& text) {
 }
 
 BOOL WINAPI SurviveCtrlC(DWORD) { return TRUE; }
+
+bool Exists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// DIR\PROGRAM-RRRRRRRRRR-classpath.jar and DIR\PROGRAM.exe.j\RRRRRRRRRR
+bool ClasspathJarAndFolderExist(int argc, wchar_t** argv) {
+  const std::wstring suffix = L"-classpath.jar";
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::wcscmp(argv[i], L"-classpath") != 0) continue;
+    const std::wstring jar = argv[i + 1];
+    if (jar.size() < suffix.size() + 11 ||
+        jar.compare(jar.size() - suffix.size(), suffix.size(), suffix) != 0) {
+      return false;
+    }
+    const std::wstring stem = jar.substr(0, jar.size() - suffix.size());
+    const std::wstring run_id = stem.substr(stem.size() - 10);
+    const std::wstring program = stem.substr(0, stem.size() - 11);
+    return Exists(jar) && Exists(program + L".exe.j\\" + run_id);
+  }
+  return false;
+}
 
 void AppendVariable(std::string& record, const wchar_t* name) {
   std::wstring value;
@@ -157,6 +183,12 @@ int wmain(int argc, wchar_t** argv) {
     CloseHandle(file);
   }
 
+  std::wstring check;
+  const bool check_jar =
+      ReadVariable(L"STAND_IN_CHECK_CLASSPATH_JAR", &check) && check == L"1" &&
+      name == L"java";
+  if (check_jar && !ClasspathJarAndFolderExist(argc, argv)) return 93;
+
   std::wstring ctrl_c;
   if (ReadVariable(L"STAND_IN_CTRL_C", &ctrl_c) && ctrl_c == L"1") {
     SetConsoleCtrlHandler(SurviveCtrlC, TRUE);
@@ -167,6 +199,8 @@ int wmain(int argc, wchar_t** argv) {
   if (ReadVariable(L"STAND_IN_SLEEP_MS", &sleep_ms)) {
     Sleep(ParseStatus(sleep_ms));
   }
+
+  if (check_jar && !ClasspathJarAndFolderExist(argc, argv)) return 93;
 
   std::wstring exit_text;
   if (ReadVariable((L"STAND_IN_EXIT_" + upper).c_str(), &exit_text) ||

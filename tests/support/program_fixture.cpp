@@ -22,6 +22,10 @@ void ProgramFixture::Write() const {
 }
 
 RunResult ProgramFixture::RunWith(RunOptions options) const {
+  return RunProcess(Options(std::move(options)));
+}
+
+RunOptions ProgramFixture::Options(RunOptions options) const {
   if (options.application.empty()) options.application = copy;
   std::vector<EnvChange> env = {
       {L"RUNFILES_MANIFEST_FILE", std::nullopt},
@@ -32,7 +36,7 @@ RunResult ProgramFixture::RunWith(RunOptions options) const {
   };
   env.insert(env.end(), options.env.begin(), options.env.end());
   options.env = env;
-  return RunProcess(options);
+  return options;
 }
 
 RunResult ProgramFixture::Run(const std::vector<std::wstring>& args,
@@ -69,6 +73,43 @@ ProgramFixture BashProgram(const std::wstring& name) {
                      {"workspace_name", "ws"},
                      {"symlink_runfiles_enabled", "0"},
                      {"bash_bin_path", Utf8(bash)}};
+  program.Write();
+  return program;
+}
+
+}  // namespace testing_support
+
+namespace testing_support {
+
+std::string JavaManifest(const ProgramFixture& program) {
+  const std::string dir = Utf8(program.dir);
+  return "local_jdk/bin/java.exe " + dir + "\\jdk\\bin\\java.exe\n" +
+         "ws/tools/jar.exe " + dir + "\\tools\\jar.exe\n" +
+         "ws/lib/a.jar " + dir + "\\lib\\a.jar\n" +
+         "ws/lib/b.jar " + dir + "\\lib\\b.jar\n";
+}
+
+ProgramFixture JavaProgram(const std::wstring& name) {
+  ProgramFixture program;
+  program.dir = FreshDir(name);
+  program.copy = program.dir + L"\\tool.exe";
+  for (const wchar_t* sub : {L"\\jdk", L"\\jdk\\bin", L"\\tools", L"\\lib"}) {
+    CreateDirectoryW((program.dir + sub).c_str(), nullptr);
+  }
+  InstallStandIn(program.dir + L"\\jdk\\bin", L"java.exe");
+  InstallStandIn(program.dir + L"\\tools", L"jar.exe");
+  WriteFileBytes(program.dir + L"\\lib\\a.jar", "a");
+  WriteFileBytes(program.dir + L"\\lib\\b.jar", "b");
+  WriteFileBytes(program.dir + L"\\tool.exe.runfiles_manifest",
+                 JavaManifest(program));
+  program.entries = {{"binary_type", "Java"},
+                     {"workspace_name", "ws"},
+                     {"symlink_runfiles_enabled", "0"},
+                     {"java_bin_path", "local_jdk/bin/java.exe"},
+                     {"java_start_class", "com.example.Main"},
+                     {"classpath", "lib/a.jar;lib/b.jar"},
+                     {"jvm_flags", ""},
+                     {"jar_bin_path", "tools/jar.exe"}};
   program.Write();
   return program;
 }

@@ -21,6 +21,8 @@ struct ProgramFixture {
   RunResult Run(const std::vector<std::wstring>& args,
                 std::vector<EnvChange> env = {}) const;
   RunResult RunWith(RunOptions options) const;
+  // The options Run would use: runfiles variables cleared, records in dir.
+  RunOptions Options(RunOptions options) const;
   Record RecordOf(const std::wstring& name) const {
     return ReadRecord(dir, name);
   }
@@ -34,5 +36,16 @@ ProgramFixture BashProgram(const std::wstring& name);
 // Sets an entry, replacing an existing one; an absent value removes it.
 void SetEntry(Entries& entries, const std::string& key,
               const std::optional<std::string>& value);
+
+}  // namespace testing_support
+
+namespace testing_support {
+
+// binary_type=Java: stand-ins java.exe (dir\jdk\bin) and jar.exe (dir\tools)
+// reached through a MANIFEST beside the copy, and a classpath of two jars
+// (lib\a.jar, lib\b.jar) that exist.
+ProgramFixture JavaProgram(const std::wstring& name);
+// The MANIFEST lines JavaProgram writes, for tests that add more.
+std::string JavaManifest(const ProgramFixture& program);
 
 }  // namespace testing_support

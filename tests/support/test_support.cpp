@@ -244,26 +244,34 @@ std::vector<wchar_t> EnvironmentBlock(const std::vector<EnvChange>& changes) {
 
 }  // namespace
 
-RunResult RunProcess(const RunOptions& options) {
+struct StartedProcess {
   RunResult result;
+  PROCESS_INFORMATION process = {};
+  HANDLE in = INVALID_HANDLE_VALUE, out = INVALID_HANDLE_VALUE,
+         err = INVALID_HANDLE_VALUE;
+  std::wstring out_path, err_path;
+};
+
+static StartedProcess StartProcess(const RunOptions& options) {
+  StartedProcess started;
   const std::wstring scratch = BinDir();
-  const std::wstring out_path = TempFileIn(scratch, L"out");
-  const std::wstring err_path = TempFileIn(scratch, L"err");
+  started.out_path = TempFileIn(scratch, L"out");
+  started.err_path = TempFileIn(scratch, L"err");
   SECURITY_ATTRIBUTES inherit = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  HANDLE out = CreateFileW(out_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                           &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
-  HANDLE err = CreateFileW(err_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                           &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
-  HANDLE in = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ, &inherit,
-                          OPEN_EXISTING, 0, nullptr);
+  started.out = CreateFileW(started.out_path.c_str(), GENERIC_WRITE,
+                            FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  started.err = CreateFileW(started.err_path.c_str(), GENERIC_WRITE,
+                            FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  started.in = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ, &inherit,
+                           OPEN_EXISTING, 0, nullptr);
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = in;
-  startup.hStdOutput = out;
-  startup.hStdError = err;
+  startup.hStdInput = started.in;
+  startup.hStdOutput = started.out;
+  startup.hStdError = started.err;
 
   std::wstring command_line;
   if (options.raw_command_line) {
@@ -278,27 +286,44 @@ RunResult RunProcess(const RunOptions& options) {
   std::vector<wchar_t> command(command_line.begin(), command_line.end());
   command.push_back(L'\0');
   std::vector<wchar_t> environment = EnvironmentBlock(options.env);
-  PROCESS_INFORMATION process = {};
-  if (CreateProcessW(options.application.c_str(), command.data(), nullptr,
-                     nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                     environment.data(),
-                     options.cwd.empty() ? nullptr : options.cwd.c_str(),
-                     &startup, &process)) {
-    WaitForSingleObject(process.hProcess, INFINITE);
-    GetExitCodeProcess(process.hProcess, &result.exit_code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  } else {
-    result.create_error = GetLastError();
+  if (!CreateProcessW(options.application.c_str(), command.data(), nullptr,
+                      nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                      environment.data(),
+                      options.cwd.empty() ? nullptr : options.cwd.c_str(),
+                      &startup, &started.process)) {
+    started.result.create_error = GetLastError();
   }
-  CloseHandle(in);
-  CloseHandle(out);
-  CloseHandle(err);
-  result.out = ReadFileBytes(out_path);
-  result.err = ReadFileBytes(err_path);
-  DeleteFileW(out_path.c_str());
-  DeleteFileW(err_path.c_str());
-  return result;
+  return started;
+}
+
+static RunResult FinishProcess(StartedProcess& started) {
+  if (started.result.create_error == 0) {
+    WaitForSingleObject(started.process.hProcess, INFINITE);
+    GetExitCodeProcess(started.process.hProcess, &started.result.exit_code);
+    CloseHandle(started.process.hThread);
+    CloseHandle(started.process.hProcess);
+  }
+  CloseHandle(started.in);
+  CloseHandle(started.out);
+  CloseHandle(started.err);
+  started.result.out = ReadFileBytes(started.out_path);
+  started.result.err = ReadFileBytes(started.err_path);
+  DeleteFileW(started.out_path.c_str());
+  DeleteFileW(started.err_path.c_str());
+  return started.result;
+}
+
+RunResult RunProcess(const RunOptions& options) {
+  StartedProcess started = StartProcess(options);
+  return FinishProcess(started);
+}
+
+std::vector<RunResult> RunConcurrently(const std::vector<RunOptions>& runs) {
+  std::vector<StartedProcess> started;
+  for (const RunOptions& options : runs) started.push_back(StartProcess(options));
+  std::vector<RunResult> results;
+  for (StartedProcess& process : started) results.push_back(FinishProcess(process));
+  return results;
 }
 
 namespace {

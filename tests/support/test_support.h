@@ -63,6 +63,8 @@ struct RunResult {
 };
 
 RunResult RunProcess(const RunOptions& options);
+// Starts every run, then waits for all of them.
+std::vector<RunResult> RunConcurrently(const std::vector<RunOptions>& runs);
 
 // Quotes one argument so that the C runtime gives it back unchanged.
 std::wstring QuoteForCrt(const std::wstring& arg);

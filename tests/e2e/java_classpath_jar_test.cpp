@@ -1,0 +1,284 @@
+// A classpath longer than the limit goes into a classpath jar made by the
+// jar tool (a stand-in that creates the jar and keeps the manifest's bytes);
+// the VM gets the jar, and the run removes the jar and its junction folders
+// when the VM has ended.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "tests/support/program_fixture.h"
+
+using namespace testing_support;
+
+namespace {
+
+using Args = std::vector<std::wstring>;
+
+std::wstring Classpath(const ProgramFixture& program) {
+  return program.dir + L"\\lib\\a.jar;" + program.dir + L"\\lib\\b.jar;";
+}
+
+std::wstring JunctionBase(const ProgramFixture& program) {
+  return program.dir + L"\\tool.exe.j";
+}
+
+// Everything in the program's folder whose name says it belongs to a
+// classpath jar run.
+std::vector<std::wstring> Leftovers(const ProgramFixture& program) {
+  std::vector<std::wstring> found;
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((program.dir + L"\\*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return found;
+  do {
+    const std::wstring name = data.cFileName;
+    if (name.find(L"classpath.jar") != std::wstring::npos ||
+        name.find(L".jar_manifest") != std::wstring::npos ||
+        name == L"tool.exe.j") {
+      found.push_back(name);
+    }
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+  return found;
+}
+
+std::string Manifest(const std::string& class_path_line) {
+  return "Manifest-Version: 1.0\r\n" + class_path_line + "\r\n";
+}
+
+std::wstring VmClasspath(const ProgramFixture& program) {
+  Record record = program.RecordOf(L"java");
+  return record.args.size() > 2 ? record.args[2] : L"";
+}
+
+bool IsClasspathJarOf(const ProgramFixture& program, const std::wstring& path) {
+  return std::regex_match(
+      Utf8(path), std::regex(std::regex_replace(Utf8(program.dir),
+                                                std::regex(R"([\\.])"), R"(\$&)") +
+                             R"(\\tool-[A-Za-z0-9]{10}-classpath\.jar)"));
+}
+
+TEST(ClasspathJar, LimitDecidesWhenAJarIsMade) {
+  ProgramFixture program = JavaProgram(L"jar_limit");
+  const int length = static_cast<int>(Classpath(program).size());
+  const struct {
+    std::wstring flag;
+    bool jar;
+  } cases[] = {{L"--classpath_limit=" + std::to_wstring(length), false},
+               {L"--classpath_limit=" + std::to_wstring(length - 1), true},
+               {L"--classpath_limit=0", true},
+               {L"--classpath_limit=-1", false},
+               {L"--classpath_limit= 00", true}};
+  for (const auto& c : cases) {
+    RunResult result = program.Run({c.flag});
+    ASSERT_EQ(result.exit_code, 0u) << Utf8(c.flag) << result.err;
+    EXPECT_EQ(result.err, "");
+    if (c.jar) {
+      EXPECT_TRUE(IsClasspathJarOf(program, VmClasspath(program)))
+          << Utf8(c.flag) << " " << Utf8(VmClasspath(program));
+    } else {
+      EXPECT_EQ(VmClasspath(program), Classpath(program)) << Utf8(c.flag);
+    }
+    EXPECT_EQ(Leftovers(program), std::vector<std::wstring>()) << Utf8(c.flag);
+  }
+}
+
+TEST(ClasspathJar, InvalidLimitIsFatal) {
+  ProgramFixture program = JavaProgram(L"jar_limit_invalid");
+  for (const wchar_t* value : {L"abc", L"", L"2147483648"}) {
+    RunResult result = program.Run({std::wstring(L"--classpath_limit=") + value});
+    EXPECT_EQ(result.exit_code, 1u);
+    EXPECT_EQ(result.err, "LAUNCHER ERROR: invalid argument '--classpath_limit=" +
+                              Utf8(value) +
+                              "': the value of --classpath_limit= must be a "
+                              "base-10 integer from -2147483648 to "
+                              "2147483647\r\n");
+    EXPECT_FALSE(program.RecordOf(L"java").present);
+  }
+}
+
+TEST(ClasspathJar, JarToolGetsTheManifestAndTheVmGetsTheJar) {
+  ProgramFixture program = JavaProgram(L"jar_names");
+  RunResult result = program.Run({L"--classpath_limit=0", L"arg"},
+                                 {{L"STAND_IN_CHECK_CLASSPATH_JAR", L"1"}});
+  ASSERT_EQ(result.exit_code, 0u) << result.err;
+  Record jar = program.RecordOf(L"jar");
+  ASSERT_EQ(jar.args.size(), 4u);
+  EXPECT_EQ(jar.args[1], L"cvfm");
+  const std::wstring jar_path = jar.args[2];
+  EXPECT_TRUE(IsClasspathJarOf(program, jar_path)) << Utf8(jar_path);
+  // One random part serves both files of a run.
+  EXPECT_EQ(jar.args[3], jar_path.substr(0, jar_path.size() - 14) +
+                             L".jar_manifest");
+  EXPECT_EQ(ReadFileBytes(program.dir + L"\\jar.manifest"),
+            Manifest("Class-Path: lib/a.jar lib/b.jar"));
+  Record java = program.RecordOf(L"java");
+  EXPECT_EQ(Args(java.args.begin() + 1, java.args.end()),
+            (Args{L"-classpath", jar_path, L"com.example.Main", L"arg"}));
+  EXPECT_EQ(Leftovers(program), std::vector<std::wstring>());
+}
+
+TEST(ClasspathJar, ManifestEntriesAreRelativeUrls) {
+  ProgramFixture program = JavaProgram(L"jar_entries");
+  CreateDirectoryW((program.dir + L"\\lib\\my dir#1").c_str(), nullptr);
+  CreateDirectoryW((program.dir + L"\\classes").c_str(), nullptr);
+  WriteFileBytes(program.dir + L"\\lib\\my dir#1\\c%.jar", "c");
+  WriteFileBytes(program.dir + L"\\tool.exe.runfiles_manifest",
+                 JavaManifest(program) + "ws/c.jar " + Utf8(program.dir) +
+                     "\\lib\\my dir#1\\c%.jar\nws/classes " +
+                     Utf8(program.dir) + "\\classes\n");
+  SetEntry(program.entries, "classpath",
+           std::string("lib/a.jar;c.jar;classes"));
+  program.Write();
+  RunResult result = program.Run(
+      {L"--classpath_limit=0", L"--main_advice_classpath=rel\\x.jar"});
+  ASSERT_EQ(result.exit_code, 0u) << result.err;
+  // Folders of classes end in "/", or the VM would take them for jars.
+  EXPECT_EQ(ReadFileBytes(program.dir + L"\\jar.manifest"),
+            Manifest("Class-Path: rel/x.jar lib/a.jar lib/my%20dir%231/c%25.jar "
+                     "classes/"));
+}
+
+TEST(ClasspathJar, RemovedWhenTheVmCannotStart) {
+  ProgramFixture program = JavaProgram(L"jar_vm_missing");
+  DeleteFileW((program.dir + L"\\jdk\\bin\\java.exe").c_str());
+  RunResult result = program.Run({L"--classpath_limit=0"});
+  EXPECT_EQ(result.exit_code, 2u);
+  EXPECT_TRUE(program.RecordOf(L"jar").present);
+  EXPECT_EQ(Leftovers(program), std::vector<std::wstring>());
+}
+
+TEST(ClasspathJar, FailingJarToolIsFatal) {
+  ProgramFixture program = JavaProgram(L"jar_tool_fails");
+  RunResult result =
+      program.Run({L"--classpath_limit=0"}, {{L"STAND_IN_EXIT_JAR", L"1"}});
+  EXPECT_EQ(result.exit_code, 1u);
+  Record jar = program.RecordOf(L"jar");
+  ASSERT_EQ(jar.args.size(), 4u);
+  EXPECT_EQ(result.err, "LAUNCHER ERROR: Couldn't create classpath jar: " +
+                            Utf8(jar.args[2]) + "\r\n");
+  EXPECT_FALSE(program.RecordOf(L"java").present);
+  EXPECT_TRUE(FileExists(jar.args[3]));  // the manifest stays for a look
+
+  // The next run clears what the failed one left.
+  DeleteFileW((program.dir + L"\\jar.record").c_str());
+  result = program.Run({L"--classpath_limit=0"});
+  EXPECT_EQ(result.exit_code, 0u) << result.err;
+  EXPECT_EQ(Leftovers(program), std::vector<std::wstring>());
+}
+
+TEST(ClasspathJar, MissingJarToolKeyIsFatal) {
+  ProgramFixture program = JavaProgram(L"jar_no_key");
+  SetEntry(program.entries, "jar_bin_path", std::nullopt);
+  program.Write();
+  EXPECT_EQ(program.Run({}).exit_code, 0u);  // not needed without a jar
+  RunResult result = program.Run({L"--classpath_limit=0"});
+  EXPECT_EQ(result.exit_code, 1u);
+  EXPECT_EQ(result.err,
+            "LAUNCHER ERROR: Cannot find key \"jar_bin_path\" from launch "
+            "data.\r\n\r\n");
+}
+
+TEST(ClasspathJar, PrintLauncherCommandErasesTheJarAgain) {
+  ProgramFixture program = JavaProgram(L"jar_print");
+  RunResult result =
+      program.Run({L"--classpath_limit=0", L"--print_launcher_command"});
+  EXPECT_EQ(result.exit_code, 0u) << result.err;
+  EXPECT_NE(result.out.find("-classpath.jar\r\n"), std::string::npos);
+  EXPECT_FALSE(program.RecordOf(L"java").present);
+  EXPECT_EQ(Leftovers(program), std::vector<std::wstring>());
+}
+
+TEST(ClasspathJar, StartedByABareNameFromItsOwnFolder) {
+  ProgramFixture program = JavaProgram(L"jar_bare_name");
+  RunOptions options;
+  options.argv0 = L"tool.exe";
+  options.cwd = program.dir;
+  options.args = {L"--classpath_limit=0"};
+  RunResult result = program.RunWith(options);
+  EXPECT_EQ(result.exit_code, 0u) << result.err;
+  EXPECT_EQ(VmClasspath(program).substr(0, 5), L"tool-");
+  EXPECT_EQ(ReadFileBytes(program.dir + L"\\jar.manifest"),
+            Manifest("Class-Path: lib/a.jar lib/b.jar"));
+  EXPECT_EQ(Leftovers(program), std::vector<std::wstring>());
+}
+
+TEST(ClasspathJar, EntryOnAnotherDriveNeedsAJunction) {
+  // Junctions cannot be made under Wine (the reparse call is unsupported), so
+  // what shows here is the failure path: the launcher's report of it.
+  ProgramFixture program = JavaProgram(L"jar_other_drive");
+  const std::wstring other = FreshDir(L"jar_other_drive", /*on_temp_drive=*/true);
+  ASSERT_NE(towlower(other[0]), towlower(program.dir[0]));
+  WriteFileBytes(other + L"\\d.jar", "d");
+  WriteFileBytes(program.dir + L"\\tool.exe.runfiles_manifest",
+                 JavaManifest(program) + "ws/d.jar " + Utf8(other) + "\\d.jar\n");
+  SetEntry(program.entries, "classpath", std::string("lib/a.jar;d.jar"));
+  program.Write();
+  RunResult result = program.Run({L"--classpath_limit=0"});
+  EXPECT_EQ(result.exit_code, 1u);
+  EXPECT_EQ(result.err.rfind("LAUNCHER ERROR: CreateClasspathJar failed: ERROR: ", 0),
+            0u)
+      << result.err;
+  EXPECT_NE(result.err.find("DeviceIoControl("), std::string::npos) << result.err;
+  EXPECT_FALSE(program.RecordOf(L"java").present);
+}
+
+TEST(ClasspathJar, OverlappingRunsEachKeepTheirJar) {
+  ProgramFixture program = JavaProgram(L"jar_overlap");
+  std::vector<RunOptions> runs;
+  for (int i = 0; i < 6; ++i) {
+    RunOptions options;
+    options.args = {L"--classpath_limit=0"};
+    // Each VM checks that its jar and its junction folder exist when it
+    // starts and still exist when it ends, while the other runs start and
+    // finish around it.
+    options.env = {{L"STAND_IN_CHECK_CLASSPATH_JAR", L"1"},
+                   {L"STAND_IN_SLEEP_MS", std::to_wstring(300 + 250 * (i % 3))},
+                   {L"STAND_IN_RECORD_DIR", std::nullopt}};
+    runs.push_back(program.Options(options));
+    runs.back().env.push_back({L"STAND_IN_RECORD_DIR", std::nullopt});
+  }
+  for (const RunResult& result : RunConcurrently(runs)) {
+    EXPECT_EQ(result.exit_code, 0u) << result.err;
+    EXPECT_EQ(result.err, "");
+  }
+  EXPECT_EQ(Leftovers(program), std::vector<std::wstring>());
+}
+
+TEST(ClasspathJar, DeadRunsAreClearedLiveRunsKept) {
+  ProgramFixture program = JavaProgram(L"jar_dead_runs");
+  const std::wstring base = JunctionBase(program);
+  CreateDirectoryW(base.c_str(), nullptr);
+  // A dead run: its folder, jar and manifest, no lock.
+  CreateDirectoryW((base + L"\\DeadRun001").c_str(), nullptr);
+  WriteFileBytes(program.dir + L"\\tool-DeadRun001-classpath.jar", "j");
+  WriteFileBytes(program.dir + L"\\tool-DeadRun001.jar_manifest", "m");
+  // A dead run's lock that was never deleted.
+  WriteFileBytes(base + L"\\DeadRun002.lock", "");
+  // A live run: its lock is held open, as a running launcher holds it.
+  CreateDirectoryW((base + L"\\LiveRun003").c_str(), nullptr);
+  WriteFileBytes(program.dir + L"\\tool-LiveRun003-classpath.jar", "j");
+  HANDLE live = CreateFileW((base + L"\\LiveRun003.lock").c_str(), GENERIC_WRITE,
+                            FILE_SHARE_READ, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE,
+                            nullptr);
+  ASSERT_NE(live, INVALID_HANDLE_VALUE);
+
+  RunResult result = program.Run({L"--classpath_limit=0"});
+  EXPECT_EQ(result.exit_code, 0u) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_FALSE(DirExists(base + L"\\DeadRun001"));
+  EXPECT_FALSE(FileExists(program.dir + L"\\tool-DeadRun001-classpath.jar"));
+  EXPECT_FALSE(FileExists(program.dir + L"\\tool-DeadRun001.jar_manifest"));
+  EXPECT_FALSE(FileExists(base + L"\\DeadRun002.lock"));
+  EXPECT_TRUE(DirExists(base + L"\\LiveRun003"));
+  EXPECT_TRUE(FileExists(program.dir + L"\\tool-LiveRun003-classpath.jar"));
+
+  // Once the live run has ended, the next run clears it too.
+  CloseHandle(live);
+  result = program.Run({L"--classpath_limit=0"});
+  EXPECT_EQ(result.exit_code, 0u) << result.err;
+  EXPECT_FALSE(DirExists(base));
+  EXPECT_FALSE(FileExists(program.dir + L"\\tool-LiveRun003-classpath.jar"));
+}
+
+}  // namespace
