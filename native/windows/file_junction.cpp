@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <winioctl.h>
 
+#include <utility>
 #include <vector>
 
 #include "native/windows/error_messages.h"

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Ctrl-C during a Java run with a classpath jar: the jar tool and the VM
+# (stand-ins) each raise Ctrl-C for the console and survive it; the VM exits
+# with 7. The launcher must return 7 and still remove the classpath jar, the
+# jar manifest and the junction base directory afterwards. Console events
+# need a console: the run happens under a pseudo-terminal.
+set -euo pipefail
+BIN="$1"
+source "$(dirname "$0")/lib_launcher_copy.bash"
+export WINEDEBUG=-all
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/jdk" "$work/lib"
+cp "$BIN/stand_in_child.exe" "$work/jdk/java.exe"
+cp "$BIN/stand_in_child.exe" "$work/jdk/jar.exe"
+echo a >"$work/lib/a.jar"
+printf 'local_jdk/java.exe %s\nws/jar.exe %s\nws/lib/a.jar %s\n' \
+  "$(winpath "$work/jdk/java.exe")" "$(winpath "$work/jdk/jar.exe")" \
+  "$(winpath "$work/lib/a.jar")" >"$work/tool.exe.runfiles_manifest"
+make_copy "$work/tool.exe" binary_type=Java workspace_name=ws \
+  symlink_runfiles_enabled=0 java_bin_path=local_jdk/java.exe \
+  java_start_class=Main classpath=lib/a.jar jvm_flags= jar_bin_path=jar.exe
+set +e
+STAND_IN_CTRL_C=1 STAND_IN_EXIT_JAVA=7 STAND_IN_RECORD_DIR="$(winpath "$work")" \
+  script -qec "wine '$work/tool.exe' --classpath_limit=0" /dev/null >"$work/tty.log" 2>&1
+status=$?
+set -e
+[ -f "$work/java.record" ] || { echo "the VM did not run"; cat "$work/tty.log"; exit 1; }
+if [ "$status" -ne 7 ]; then
+  echo "launcher ended with $status, expected the VM's 7"; cat "$work/tty.log"; exit 1
+fi
+left=$(cd "$work" && ls -d *classpath.jar *.jar_manifest tool.exe.j 2>/dev/null || true)
+if [ -n "$left" ]; then echo "left behind: $left"; exit 1; fi
+echo "Ctrl-C: the launcher returned the VM's status and cleaned up"
