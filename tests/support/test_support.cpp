@@ -308,8 +308,15 @@ static RunResult FinishProcess(StartedProcess& started) {
   CloseHandle(started.err);
   started.result.out = ReadFileBytes(started.out_path);
   started.result.err = ReadFileBytes(started.err_path);
-  DeleteFileW(started.out_path.c_str());
-  DeleteFileW(started.err_path.c_str());
+  // Wine may signal a process's end a moment before it has closed the
+  // handles the process inherited; the files can be deleted once it has.
+  for (const std::wstring& path : {started.out_path, started.err_path}) {
+    for (int attempt = 0; attempt < 100 && !DeleteFileW(path.c_str()) &&
+                          GetLastError() != ERROR_FILE_NOT_FOUND;
+         ++attempt) {
+      Sleep(10);
+    }
+  }
   return started.result;
 }
 
