@@ -14,8 +14,8 @@ std::uint32_t BashBinaryLauncher::Launch() {
   if (!shell_exists) shell = L"bash.exe";
 
   const std::vector<std::wstring> arguments = LauncherArguments();
-  const std::wstring command = BashCommandString(
-      WithoutExeExtension(arguments[0]), arguments, 1);
+  const std::wstring command =
+      BashCommandString(WithoutExeExtension(arguments[0]), arguments, 1);
   const std::vector<std::wstring> shell_arguments = {
       L"-c", QuoteChildArgument(command, true)};
 

@@ -27,13 +27,6 @@ void KeepRunningOnCtrlC() {
   if (!installed) installed = SetConsoleCtrlHandler(OutliveTheChild, TRUE);
 }
 
-std::string TrimLineEnd(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
-    text.pop_back();
-  }
-  return text;
-}
-
 }  // namespace
 
 std::uint32_t BinaryLauncherBase::RunChildProcess(
@@ -73,7 +66,7 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
     // Never report success for a status we could not read.
     const DWORD error = GetLastError();
     PrintLauncherError(L"Cannot read the exit code of process: %s: %hs",
-                       command_line.get(), TrimLineEnd(LastErrorReason()));
+                       command_line.get(), LastErrorReasonLine());
     return error != 0 ? error : 1;
   }
   child.Close();

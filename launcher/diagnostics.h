@@ -29,7 +29,8 @@ template <typename... Args>
 // characters written, or -1.
 template <typename... Args>
 int PrintToStdout(const wchar_t* format, const Args&... args) {
-  return PrintToStdoutText(FormatLauncherMessage(format, {MessageArg(args)...}));
+  return PrintToStdoutText(
+      FormatLauncherMessage(format, {MessageArg(args)...}));
 }
 
 }  // namespace mivra::launcher

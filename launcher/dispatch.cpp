@@ -8,8 +8,8 @@ namespace mivra::launcher {
 
 namespace {
 
-using Factory = std::unique_ptr<BinaryLauncherBase> (*)(const LaunchInfo&,
-                                                        int, wchar_t**);
+using Factory = std::unique_ptr<BinaryLauncherBase> (*)(const LaunchInfo&, int,
+                                                        wchar_t**);
 
 template <typename Launcher>
 std::unique_ptr<BinaryLauncherBase> Make(const LaunchInfo& table, int argc,

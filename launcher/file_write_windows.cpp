@@ -16,8 +16,7 @@ bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
     DWORD written = 0;
     const DWORD chunk = static_cast<DWORD>(
         bytes.size() - done > 0x10000000 ? 0x10000000 : bytes.size() - done);
-    if (!WriteFile(file.Get(), bytes.data() + done, chunk, &written,
-                   nullptr) ||
+    if (!WriteFile(file.Get(), bytes.data() + done, chunk, &written, nullptr) ||
         written == 0) {
       return false;
     }

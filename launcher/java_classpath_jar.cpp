@@ -124,8 +124,8 @@ std::wstring JavaBinaryLauncher::CreateClasspathJar(
       }
       entry = relative;
     } else {
-      is_directory = !entry.empty() &&
-                     IsExistingDirectory(manifest_dir + L"\\" + entry);
+      is_directory =
+          !entry.empty() && IsExistingDirectory(manifest_dir + L"\\" + entry);
     }
     if (is_directory) {
       WriteClassPathDirectoryEntry(entry, &class_path_text);
@@ -141,7 +141,8 @@ std::wstring JavaBinaryLauncher::CreateClasspathJar(
   }
 
   const std::wstring jar_path = program + L"-" + run_id + L"-classpath.jar";
-  const std::wstring jar_tool = Rlocation(RequireLaunchValue("jar_bin_path"), true);
+  const std::wstring jar_tool =
+      Rlocation(RequireLaunchValue("jar_bin_path"), true);
   // Quoted, so that paths with blanks reach the jar tool whole.
   const std::vector<std::wstring> jar_arguments = {
       L"cvfm", QuoteChildArgument(jar_path, false),

@@ -41,7 +41,8 @@ std::uint32_t JavaBinaryLauncher::Launch() {
   }
   WriteEnvVar(L"JAVA_RUNFILES", java_runfiles);
 
-  const std::wstring java = Rlocation(RequireLaunchValue("java_bin_path"), false);
+  const std::wstring java =
+      Rlocation(RequireLaunchValue("java_bin_path"), false);
   if (flags_.print_java_only ||
       RequireLaunchValue("java_start_class") == L"--print_javabin") {
     PrintToStdout(L"%s\n", java);
@@ -93,10 +94,9 @@ std::uint32_t JavaBinaryLauncher::Launch() {
 
   // A negative limit, widened with its sign, never asks for a jar.
   std::wstring classpath_jar;
-  const bool needs_jar =
-      static_cast<std::uint64_t>(classpath.size()) >
-      static_cast<std::uint64_t>(
-          static_cast<std::int64_t>(flags_.classpath_char_limit));
+  const bool needs_jar = static_cast<std::uint64_t>(classpath.size()) >
+                         static_cast<std::uint64_t>(static_cast<std::int64_t>(
+                             flags_.classpath_char_limit));
   if (needs_jar) classpath_jar = CreateClasspathJar(classpath);
 
   std::vector<std::wstring> java_arguments = {

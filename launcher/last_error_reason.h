@@ -9,4 +9,8 @@ namespace mivra::launcher {
 // the failing system call.
 std::string LastErrorReason();
 
+// The same without the trailing line break, for a reason inside a line of
+// the launcher's own.
+std::string LastErrorReasonLine();
+
 }  // namespace mivra::launcher

@@ -38,8 +38,8 @@ bool ParseLaunchEntries(LaunchInfo& table, const char* data,
       return false;
     }
     table.emplace(std::move(key),
-                  dovex_util::NarrowToWide(
-                      entry.substr(static_cast<std::size_t>(equal - start + 1))));
+                  dovex_util::NarrowToWide(entry.substr(
+                      static_cast<std::size_t>(equal - start + 1))));
     ++at;  // past the entry's NUL
   }
   return true;

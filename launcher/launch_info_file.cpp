@@ -14,15 +14,6 @@ namespace mivra::launcher {
 
 namespace {
 
-// A system text ends in CR LF; inside our own one-line message it would only
-// add an empty line.
-std::string TrimLineEnd(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
-    text.pop_back();
-  }
-  return text;
-}
-
 bool ReadAt(HANDLE file, std::int64_t offset, void* buffer, DWORD size) {
   LARGE_INTEGER position;
   position.QuadPart = offset;
@@ -38,19 +29,19 @@ struct FreeDeleter {
 }  // namespace
 
 bool LoadLaunchInfo(const std::wstring& path, LaunchInfo& table) {
-  dovex_util::ScopedHandle file(CreateFileW(
-      path.c_str(), GENERIC_READ,
-      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  dovex_util::ScopedHandle file(
+      CreateFileW(path.c_str(), GENERIC_READ,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.IsValid()) {
     PrintLauncherError(L"Cannot open %s to read its launch info: %hs", path,
-                       TrimLineEnd(LastErrorReason()));
+                       LastErrorReasonLine());
     return false;
   }
   LARGE_INTEGER size;
   if (!GetFileSizeEx(file.Get(), &size)) {
     PrintLauncherError(L"Cannot read the size of %s: %hs", path,
-                       TrimLineEnd(LastErrorReason()));
+                       LastErrorReasonLine());
     return false;
   }
   const std::int64_t file_size = size.QuadPart;
@@ -63,7 +54,7 @@ bool LoadLaunchInfo(const std::wstring& path, LaunchInfo& table) {
   unsigned char field[8];
   if (!ReadAt(file.Get(), file_size - 8, field, 8)) {
     PrintLauncherError(L"Cannot read the launch info length of %s: %hs", path,
-                       TrimLineEnd(LastErrorReason()));
+                       LastErrorReasonLine());
     return false;
   }
   const std::uint64_t length = DecodeBlockLength(field);
@@ -96,7 +87,7 @@ bool LoadLaunchInfo(const std::wstring& path, LaunchInfo& table) {
   if (!ReadAt(file.Get(), file_size - 8 - static_cast<std::int64_t>(length),
               block.get(), static_cast<DWORD>(length))) {
     PrintLauncherError(L"Cannot read the launch info of %s: %hs", path,
-                       TrimLineEnd(LastErrorReason()));
+                       LastErrorReasonLine());
     return false;
   }
   file.Close();

@@ -16,8 +16,9 @@ namespace {
 }
 
 [[noreturn]] void LibraryFailure(const char* what) {
-  dovex_util::WriteStdErrNarrow(std::string("LAUNCHER ERROR: internal error: ") +
-                                (what ? what : "") + "\n");
+  dovex_util::WriteStdErrNarrow(
+      std::string("LAUNCHER ERROR: internal error: ") + (what ? what : "") +
+      "\n");
   std::exit(1);
 }
 

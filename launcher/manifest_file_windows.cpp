@@ -15,10 +15,10 @@ namespace mivra::launcher {
 
 void BinaryLauncherBase::LoadManifest(const std::wstring& path) {
   const std::wstring absolute = ToAbsoluteWindowsPath(path);
-  dovex_util::ScopedHandle file(CreateFileW(
-      absolute.c_str(), GENERIC_READ,
-      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  dovex_util::ScopedHandle file(
+      CreateFileW(absolute.c_str(), GENERIC_READ,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file.IsValid()) {
     FatalLauncherError(L"Couldn't open MANIFEST file: %s", path);
   }

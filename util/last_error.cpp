@@ -2,26 +2,31 @@
 
 #include "util/logging.h"
 #include "util/number_text.h"
+#include "util/system_message.h"
 
 namespace dovex_util {
 
-std::string DescribeLastError() {
-  const DWORD code = GetLastError();
-  if (code == 0) return "success";
-  std::string text = "(error: " + UnsignedDecimal(code) + "): ";
+bool SystemMessageText(std::uint32_t code, std::string* text) {
   char* message = nullptr;
   const DWORD length = FormatMessageA(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
           FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, code, LANG_USER_DEFAULT, reinterpret_cast<char*>(&message), 0,
       nullptr);
-  if (length != 0 && message != nullptr) {
-    text.append(message, length);
-  } else {
-    text += "no system message for this code";
-  }
+  const bool found = length != 0 && message != nullptr;
+  if (found) text->assign(message, length);
   if (message != nullptr) LocalFree(message);
-  return text;
+  return found;
+}
+
+std::string DescribeLastError() {
+  const DWORD code = GetLastError();
+  if (code == 0) return "success";
+  std::string message;
+  if (!SystemMessageText(code, &message)) {
+    message = "no system message for this code";
+  }
+  return "(error: " + UnsignedDecimal(code) + "): " + message;
 }
 
 }  // namespace dovex_util

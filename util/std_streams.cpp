@@ -51,9 +51,9 @@ bool WriteWide(DWORD which, const std::wstring& text) {
     std::size_t done = 0;
     while (done < console_text.size()) {
       DWORD written = 0;
-      const DWORD chunk = static_cast<DWORD>(
-          console_text.size() - done > 8192 ? 8192
-                                            : console_text.size() - done);
+      const DWORD chunk = static_cast<DWORD>(console_text.size() - done > 8192
+                                                 ? 8192
+                                                 : console_text.size() - done);
       if (!WriteConsoleW(handle, console_text.data() + done, chunk, &written,
                          nullptr) ||
           written == 0) {

@@ -21,9 +21,10 @@ std::size_t WideToLatin1(char* destination, const wchar_t* source,
 // invalid input it writes 'UstringToVstring: invalid input "<source>"' to
 // standard error and ends the process with status 37.
 template <typename Source, typename Target>
-std::basic_string<Target> UstringToVstring(
-    const Source* source,
-    std::size_t (*convert)(Target*, const Source*, std::size_t));
+std::basic_string<Target> UstringToVstring(const Source* source,
+                                           std::size_t (*convert)(Target*,
+                                                                  const Source*,
+                                                                  std::size_t));
 
 // Both stop at the first NUL of their input, as the C conversions do.
 std::wstring NarrowToWide(const std::string& narrow);

@@ -120,8 +120,9 @@ TEST(BashLauncher, PrintLauncherCommandPrintsTheShellCommand) {
   for (char c : Utf8(program.dir + L"\\tool")) {
     script += c == '\\' ? std::string("\\\\\\\\") : std::string(1, c);
   }
-  EXPECT_EQ(result.out, shell + "\r\n-c\r\n\"\\\"" + script +
-                            "\\\" \\\"x y\\\" \\\"--print_launcher_command\\\"\"\r\n");
+  EXPECT_EQ(result.out,
+            shell + "\r\n-c\r\n\"\\\"" + script +
+                "\\\" \\\"x y\\\" \\\"--print_launcher_command\\\"\"\r\n");
 }
 
 TEST(BashLauncher, UnixStyleShellPathIsFatal) {
@@ -157,10 +158,10 @@ TEST(BashHostCheck, WriteCommandString) {
     GTEST_SKIP() << "run by tests/host/bash_real_shell.sh";
   }
   const std::vector<std::wstring> args = {
-      L"two words", L"$HOME",  L"`echo injected`", L"a;echo injected",
-      L"a|cat",     L"*",      L"say \"hi\"",      L"back\\slash\\",
-      L"",          L"\\\"",   L"caf\u00E9",       L"$(echo x)",
-      L"tab\tx",    L"new\nline", L"'single'",     L"!bang"};
+      L"two words", L"$HOME",     L"`echo injected`", L"a;echo injected",
+      L"a|cat",     L"*",         L"say \"hi\"",      L"back\\slash\\",
+      L"",          L"\\\"",      L"caf\u00E9",       L"$(echo x)",
+      L"tab\tx",    L"new\nline", L"'single'",        L"!bang"};
   ProgramFixture program = BashProgram(L"bash_host_check");
   RunOptions options;
   options.argv0 = L"tool";

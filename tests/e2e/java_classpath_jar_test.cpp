@@ -52,9 +52,10 @@ std::wstring VmClasspath(const ProgramFixture& program) {
 
 bool IsClasspathJarOf(const ProgramFixture& program, const std::wstring& path) {
   return std::regex_match(
-      Utf8(path), std::regex(std::regex_replace(Utf8(program.dir),
-                                                std::regex(R"([\\.])"), R"(\$&)") +
-                             R"(\\tool-[A-Za-z0-9]{10}-classpath\.jar)"));
+      Utf8(path),
+      std::regex(std::regex_replace(Utf8(program.dir), std::regex(R"([\\.])"),
+                                    R"(\$&)") +
+                 R"(\\tool-[A-Za-z0-9]{10}-classpath\.jar)"));
 }
 
 TEST(ClasspathJar, LimitDecidesWhenAJarIsMade) {
@@ -85,13 +86,15 @@ TEST(ClasspathJar, LimitDecidesWhenAJarIsMade) {
 TEST(ClasspathJar, InvalidLimitIsFatal) {
   ProgramFixture program = JavaProgram(L"jar_limit_invalid");
   for (const wchar_t* value : {L"abc", L"", L"2147483648"}) {
-    RunResult result = program.Run({std::wstring(L"--classpath_limit=") + value});
+    RunResult result =
+        program.Run({std::wstring(L"--classpath_limit=") + value});
     EXPECT_EQ(result.exit_code, 1u);
-    EXPECT_EQ(result.err, "LAUNCHER ERROR: invalid argument '--classpath_limit=" +
-                              Utf8(value) +
-                              "': the value of --classpath_limit= must be a "
-                              "base-10 integer from -2147483648 to "
-                              "2147483647\r\n");
+    EXPECT_EQ(
+        result.err,
+        "LAUNCHER ERROR: invalid argument '--classpath_limit=" + Utf8(value) +
+            "': the value of --classpath_limit= must be a "
+            "base-10 integer from -2147483648 to "
+            "2147483647\r\n");
     EXPECT_FALSE(program.RecordOf(L"java").present);
   }
 }
@@ -107,8 +110,8 @@ TEST(ClasspathJar, JarToolGetsTheManifestAndTheVmGetsTheJar) {
   const std::wstring jar_path = jar.args[2];
   EXPECT_TRUE(IsClasspathJarOf(program, jar_path)) << Utf8(jar_path);
   // One random part serves both files of a run.
-  EXPECT_EQ(jar.args[3], jar_path.substr(0, jar_path.size() - 14) +
-                             L".jar_manifest");
+  EXPECT_EQ(jar.args[3],
+            jar_path.substr(0, jar_path.size() - 14) + L".jar_manifest");
   EXPECT_EQ(ReadFileBytes(program.dir + L"\\jar.manifest"),
             Manifest("Class-Path: lib/a.jar lib/b.jar"));
   Record java = program.RecordOf(L"java");
@@ -133,9 +136,10 @@ TEST(ClasspathJar, ManifestEntriesAreRelativeUrls) {
       {L"--classpath_limit=0", L"--main_advice_classpath=rel\\x.jar"});
   ASSERT_EQ(result.exit_code, 0u) << result.err;
   // Folders of classes end in "/", or the VM would take them for jars.
-  EXPECT_EQ(ReadFileBytes(program.dir + L"\\jar.manifest"),
-            Manifest("Class-Path: rel/x.jar lib/a.jar lib/my%20dir%231/c%25.jar "
-                     "classes/"));
+  EXPECT_EQ(
+      ReadFileBytes(program.dir + L"\\jar.manifest"),
+      Manifest("Class-Path: rel/x.jar lib/a.jar lib/my%20dir%231/c%25.jar "
+               "classes/"));
 }
 
 TEST(ClasspathJar, RemovedWhenTheVmCannotStart) {
@@ -206,19 +210,23 @@ TEST(ClasspathJar, EntryOnAnotherDriveNeedsAJunction) {
   // Junctions cannot be made under Wine (the reparse call is unsupported), so
   // what shows here is the failure path: the launcher's report of it.
   ProgramFixture program = JavaProgram(L"jar_other_drive");
-  const std::wstring other = FreshDir(L"jar_other_drive", /*on_temp_drive=*/true);
+  const std::wstring other =
+      FreshDir(L"jar_other_drive", /*on_temp_drive=*/true);
   ASSERT_NE(towlower(other[0]), towlower(program.dir[0]));
   WriteFileBytes(other + L"\\d.jar", "d");
-  WriteFileBytes(program.dir + L"\\tool.exe.runfiles_manifest",
-                 JavaManifest(program) + "ws/d.jar " + Utf8(other) + "\\d.jar\n");
+  WriteFileBytes(
+      program.dir + L"\\tool.exe.runfiles_manifest",
+      JavaManifest(program) + "ws/d.jar " + Utf8(other) + "\\d.jar\n");
   SetEntry(program.entries, "classpath", std::string("lib/a.jar;d.jar"));
   program.Write();
   RunResult result = program.Run({L"--classpath_limit=0"});
   EXPECT_EQ(result.exit_code, 1u);
-  EXPECT_EQ(result.err.rfind("LAUNCHER ERROR: CreateClasspathJar failed: ERROR: ", 0),
-            0u)
+  EXPECT_EQ(
+      result.err.rfind("LAUNCHER ERROR: CreateClasspathJar failed: ERROR: ", 0),
+      0u)
       << result.err;
-  EXPECT_NE(result.err.find("DeviceIoControl("), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("DeviceIoControl("), std::string::npos)
+      << result.err;
   EXPECT_FALSE(program.RecordOf(L"java").present);
 }
 
@@ -257,10 +265,10 @@ TEST(ClasspathJar, DeadRunsAreClearedLiveRunsKept) {
   // A live run: its lock is held open, as a running launcher holds it.
   CreateDirectoryW((base + L"\\LiveRun003").c_str(), nullptr);
   WriteFileBytes(program.dir + L"\\tool-LiveRun003-classpath.jar", "j");
-  HANDLE live = CreateFileW((base + L"\\LiveRun003.lock").c_str(), GENERIC_WRITE,
-                            FILE_SHARE_READ, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE,
-                            nullptr);
+  HANDLE live =
+      CreateFileW((base + L"\\LiveRun003.lock").c_str(), GENERIC_WRITE,
+                  FILE_SHARE_READ, nullptr, CREATE_NEW,
+                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   ASSERT_NE(live, INVALID_HANDLE_VALUE);
 
   RunResult result = program.Run({L"--classpath_limit=0"});

@@ -50,7 +50,8 @@ TEST(JavaLauncher, PlainRunThroughTheRunfilesDirectory) {
   ASSERT_EQ(result.exit_code, 0u) << result.err;
   Record record = program.RecordOf(L"java");
   ASSERT_TRUE(record.present);
-  EXPECT_EQ(record.args.at(2), root + L"/ws/lib/a.jar;" + root + L"/ws/lib/b.jar;");
+  EXPECT_EQ(record.args.at(2),
+            root + L"/ws/lib/a.jar;" + root + L"/ws/lib/b.jar;");
   EXPECT_EQ(record.env[L"RUNFILES_DIR"], root);
 }
 
@@ -70,11 +71,18 @@ TEST(JavaLauncher, DebugAgent) {
     std::wstring option;  // empty: no agent
   } cases[] = {
       {{L"--debug"}, {}, agent + L"y,address=5005"},
-      {{L"--debug"}, {{L"DEFAULT_JVM_DEBUG_PORT", L"8000"}}, agent + L"y,address=8000"},
-      {{L"--debug=7000"}, {{L"DEFAULT_JVM_DEBUG_SUSPEND", L"n"}}, agent + L"n,address=7000"},
-      {{L"--debug=5005"}, {{L"PERSISTENT_TEST_RUNNER", L"true"}},
+      {{L"--debug"},
+       {{L"DEFAULT_JVM_DEBUG_PORT", L"8000"}},
+       agent + L"y,address=8000"},
+      {{L"--debug=7000"},
+       {{L"DEFAULT_JVM_DEBUG_SUSPEND", L"n"}},
+       agent + L"n,address=7000"},
+      {{L"--debug=5005"},
+       {{L"PERSISTENT_TEST_RUNNER", L"true"}},
        agent + L"y,address=5005,quiet=y"},
-      {{L"--debug=5005"}, {{L"PERSISTENT_TEST_RUNNER", L"TRUE"}}, agent + L"y,address=5005"},
+      {{L"--debug=5005"},
+       {{L"PERSISTENT_TEST_RUNNER", L"TRUE"}},
+       agent + L"y,address=5005"},
       {{L"--debug=5005", L"--debug="}, {}, L""},
   };
   for (const auto& c : cases) {
@@ -91,14 +99,14 @@ TEST(JavaLauncher, JvmOptionsInTheirOrder) {
   program.Write();
   const std::wstring tmp = program.dir + L"\\tmp";
   CreateDirectoryW(tmp.c_str(), nullptr);
-  EXPECT_EQ(
-      JavaArgs(program, {L"--jvm_flag=-Dy=2 kept", L"--jvm_flags=-Da -Db", L"p"},
-               {{L"JVM_FLAGS", L"-Xmx1g"}, {L"TEST_TMPDIR", tmp}}),
-      (Args{L"-classpath", Classpath(program), L"-Xmx1g", L"-Dx=1",
-            // The doubled blank gives an empty option, which leaves no
-            // argument on the command line.
-            L"-Dz=3", L"-Djava.io.tmpdir=" + tmp, L"-Dy=2 kept", L"-Da", L"-Db",
-            L"com.example.Main", L"p"}));
+  EXPECT_EQ(JavaArgs(program,
+                     {L"--jvm_flag=-Dy=2 kept", L"--jvm_flags=-Da -Db", L"p"},
+                     {{L"JVM_FLAGS", L"-Xmx1g"}, {L"TEST_TMPDIR", tmp}}),
+            (Args{L"-classpath", Classpath(program), L"-Xmx1g", L"-Dx=1",
+                  // The doubled blank gives an empty option, which leaves no
+                  // argument on the command line.
+                  L"-Dz=3", L"-Djava.io.tmpdir=" + tmp, L"-Dy=2 kept", L"-Da",
+                  L"-Db", L"com.example.Main", L"p"}));
   // A TEST_TMPDIR that does not exist adds nothing.
   EXPECT_EQ(JavaArgs(program, {}, {{L"TEST_TMPDIR", tmp + L"\\missing"}}),
             (Args{L"-classpath", Classpath(program), L"-Dx=1", L"-Dz=3",
@@ -107,18 +115,20 @@ TEST(JavaLauncher, JvmOptionsInTheirOrder) {
 
 TEST(JavaLauncher, MainAdviceAndItsClasspath) {
   ProgramFixture program = JavaProgram(L"java_advice");
-  EXPECT_EQ(JavaArgs(program, {L"--main_advice=com.Advice",
-                               L"--main_advice_classpath=C:\\advice.jar", L"x"}),
-            (Args{L"-classpath", L"C:\\advice.jar;" + Classpath(program),
-                  L"com.Advice", L"com.example.Main", L"x"}));
+  EXPECT_EQ(
+      JavaArgs(program, {L"--main_advice=com.Advice",
+                         L"--main_advice_classpath=C:\\advice.jar", L"x"}),
+      (Args{L"-classpath", L"C:\\advice.jar;" + Classpath(program),
+            L"com.Advice", L"com.example.Main", L"x"}));
 }
 
 TEST(JavaLauncher, SingleJarUsesTheDeployJar) {
   ProgramFixture program = JavaProgram(L"java_singlejar");
   WriteFileBytes(program.dir + L"\\tool_deploy.jar", "d");
-  EXPECT_EQ(JavaArgs(program, {L"--singlejar", L"--main_advice_classpath=C:\\x"}),
-            (Args{L"-classpath", program.dir + L"\\tool_deploy.jar;",
-                  L"com.example.Main"}));
+  EXPECT_EQ(
+      JavaArgs(program, {L"--singlejar", L"--main_advice_classpath=C:\\x"}),
+      (Args{L"-classpath", program.dir + L"\\tool_deploy.jar;",
+            L"com.example.Main"}));
   DeleteFileW((program.dir + L"\\tool_deploy.jar").c_str());
   RunResult result = program.Run({L"--singlejar"});
   EXPECT_EQ(result.exit_code, 1u);
@@ -151,7 +161,8 @@ TEST(JavaLauncher, PrintLauncherCommandPrintsTheVmCommand) {
   ProgramFixture program = JavaProgram(L"java_print_command");
   RunResult result = program.Run({L"a b", L"--print_launcher_command"});
   EXPECT_EQ(result.exit_code, 0u);
-  EXPECT_EQ(result.out, Utf8(program.dir) + "\\jdk\\bin\\java.exe\r\n-classpath\r\n" +
+  EXPECT_EQ(result.out, Utf8(program.dir) +
+                            "\\jdk\\bin\\java.exe\r\n-classpath\r\n" +
                             Utf8(Classpath(program)) +
                             "\r\ncom.example.Main\r\n\"a b\"\r\n"
                             "--print_launcher_command\r\n");
@@ -163,9 +174,10 @@ TEST(JavaLauncher, FlagsOnlyInTheLeadingRunWrapperFormAnywhere) {
   EXPECT_EQ(JavaArgs(program, {L"--singlejar=no", L"--debug"}),
             (Args{L"-classpath", Classpath(program), L"com.example.Main",
                   L"--singlejar=no", L"--debug"}));
-  EXPECT_EQ(JavaArgs(program, {L"app-arg", L"--wrapper_script_flag=--jvm_flag=-Dw"}),
-            (Args{L"-classpath", Classpath(program), L"-Dw", L"com.example.Main",
-                  L"app-arg"}));
+  EXPECT_EQ(
+      JavaArgs(program, {L"app-arg", L"--wrapper_script_flag=--jvm_flag=-Dw"}),
+      (Args{L"-classpath", Classpath(program), L"-Dw", L"com.example.Main",
+            L"app-arg"}));
   RunResult result = program.Run({L"x", L"--wrapper_script_flag=--nope"});
   EXPECT_EQ(result.exit_code, 1u);
   EXPECT_EQ(result.err,
@@ -176,9 +188,10 @@ TEST(JavaLauncher, FlagsOnlyInTheLeadingRunWrapperFormAnywhere) {
 TEST(JavaLauncher, ExitStatusPassesThrough) {
   ProgramFixture program = JavaProgram(L"java_status");
   for (DWORD status : {3u, 0x1234u, 0xC0000005u}) {
-    EXPECT_EQ(program.Run({}, {{L"STAND_IN_EXIT_JAVA", std::to_wstring(status)}})
-                  .exit_code,
-              status);
+    EXPECT_EQ(
+        program.Run({}, {{L"STAND_IN_EXIT_JAVA", std::to_wstring(status)}})
+            .exit_code,
+        status);
   }
 }
 
@@ -187,12 +200,13 @@ TEST(JavaLauncher, VmThatCannotStartGivesItsErrorCode) {
   DeleteFileW((program.dir + L"\\jdk\\bin\\java.exe").c_str());
   RunResult result = program.Run({});
   EXPECT_EQ(result.exit_code, 2u);
-  EXPECT_EQ(result.err.rfind("LAUNCHER ERROR: Cannot launch process: \"", 0), 0u);
+  EXPECT_EQ(result.err.rfind("LAUNCHER ERROR: Cannot launch process: \"", 0),
+            0u);
 }
 
 TEST(JavaLauncher, MissingKeysAreFatal) {
-  for (const char* key : {"java_bin_path", "java_start_class", "classpath",
-                          "jvm_flags"}) {
+  for (const char* key :
+       {"java_bin_path", "java_start_class", "classpath", "jvm_flags"}) {
     ProgramFixture program = JavaProgram(L"java_missing_key");
     SetEntry(program.entries, key, std::nullopt);
     program.Write();

@@ -106,9 +106,9 @@ TEST(LaunchInfoFile, MissingOwnFileIsReported) {
 }
 
 TEST(Dispatch, MissingBinaryTypeIsReported) {
-  RunResult result = RunCopy(
-      EncodeBlock({{"workspace_name", "ws"}, {"symlink_runfiles_enabled", "0"}}),
-      L"no_binary_type");
+  RunResult result = RunCopy(EncodeBlock({{"workspace_name", "ws"},
+                                          {"symlink_runfiles_enabled", "0"}}),
+                             L"no_binary_type");
   EXPECT_EQ(result.exit_code, 1u);
   EXPECT_EQ(result.err,
             "LAUNCHER ERROR: Cannot find key \"binary_type\" from launch "

@@ -15,16 +15,23 @@ std::wstring Python(const ProgramFixture& program) {
 
 TEST(PythonLauncher, ArgumentsReachTheProgramIntact) {
   ProgramFixture program = PythonProgram(L"py_args");
-  const std::vector<std::wstring> args = {
-      L"plain",          L"a b",          L"say \"hi\"", L"C:\\my dir\\",
-      L"trailing\\",     L"x\\\"y",       L"a\\\\\"b c", L"tab\there",
-      L"caf\u00E9 \u03A9", L"\\\\server\\share dir\\\\"};
+  const std::vector<std::wstring> args = {L"plain",
+                                          L"a b",
+                                          L"say \"hi\"",
+                                          L"C:\\my dir\\",
+                                          L"trailing\\",
+                                          L"x\\\"y",
+                                          L"a\\\\\"b c",
+                                          L"tab\there",
+                                          L"caf\u00E9 \u03A9",
+                                          L"\\\\server\\share dir\\\\"};
   RunResult result = program.Run(args);
   ASSERT_EQ(result.exit_code, 0u) << result.err;
   EXPECT_EQ(result.err, "");
   Record record = program.RecordOf(L"python");
   ASSERT_TRUE(record.present);
-  std::vector<std::wstring> expected = {Python(program), program.dir + L"\\tool"};
+  std::vector<std::wstring> expected = {Python(program),
+                                        program.dir + L"\\tool"};
   expected.insert(expected.end(), args.begin(), args.end());
   EXPECT_EQ(record.args, expected);
   EXPECT_EQ(record.shell_args, expected);
@@ -35,9 +42,9 @@ TEST(PythonLauncher, CommandLineIsTheQuotedInterpreterThenTheArguments) {
   RunResult result = program.Run({L"-u", L"a b", L"", L"z"});
   ASSERT_EQ(result.exit_code, 0u) << result.err;
   // The empty argument adds a blank and nothing else.
-  EXPECT_EQ(program.RecordOf(L"python").command_line,
-            L"\"" + Python(program) + L"\" " + program.dir +
-                L"\\tool -u \"a b\"  z");
+  EXPECT_EQ(
+      program.RecordOf(L"python").command_line,
+      L"\"" + Python(program) + L"\" " + program.dir + L"\\tool -u \"a b\"  z");
 }
 
 TEST(PythonLauncher, ProgramPathWithBlanksStaysOneArgument) {
@@ -54,8 +61,8 @@ TEST(PythonLauncher, ZipProgramOnlyForExactlyOne) {
   const struct {
     const char* value;
     const wchar_t* suffix;
-  } cases[] = {{"1", L".zip"}, {"0", L""}, {"true", L""}, {"01", L""},
-               {"", L""},      {"1 ", L""}};
+  } cases[] = {{"1", L".zip"}, {"0", L""}, {"true", L""},
+               {"01", L""},    {"", L""},  {"1 ", L""}};
   ProgramFixture program = PythonProgram(L"py_zip");
   for (const auto& c : cases) {
     SetEntry(program.entries, "use_zip_file", std::string(c.value));
@@ -90,13 +97,12 @@ TEST(PythonLauncher, ExitStatusPassesThroughUnchanged) {
 
 TEST(PythonLauncher, PrintLauncherCommandPrintsInsteadOfRunning) {
   ProgramFixture program = PythonProgram(L"py_print");
-  RunResult result =
-      program.Run({L"a b", L"--print_launcher_command", L"c"},
-                  {{L"STAND_IN_EXIT", L"9"}});
+  RunResult result = program.Run({L"a b", L"--print_launcher_command", L"c"},
+                                 {{L"STAND_IN_EXIT", L"9"}});
   EXPECT_EQ(result.exit_code, 0u);
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(result.out, Utf8(Python(program)) + "\r\n" +
-                            Utf8(program.dir) + "\\tool\r\n\"a b\"\r\n"
+  EXPECT_EQ(result.out, Utf8(Python(program)) + "\r\n" + Utf8(program.dir) +
+                            "\\tool\r\n\"a b\"\r\n"
                             "--print_launcher_command\r\nc\r\n");
   EXPECT_FALSE(program.RecordOf(L"python").present);
 }
@@ -111,8 +117,9 @@ TEST(PythonLauncher, LookAlikesOfThePrintFlagGoToTheProgram) {
   EXPECT_EQ(result.out, "");
   Record record = program.RecordOf(L"python");
   ASSERT_TRUE(record.present);
-  EXPECT_EQ(std::vector<std::wstring>(record.args.begin() + 2, record.args.end()),
-            args);
+  EXPECT_EQ(
+      std::vector<std::wstring>(record.args.begin() + 2, record.args.end()),
+      args);
 }
 
 TEST(PythonLauncher, MissingOrUnusableInterpreterFallsBackToPythonExe) {
@@ -136,8 +143,9 @@ TEST(PythonLauncher, InterpreterThatCannotStartGivesItsErrorCode) {
   program.Write();
   RunResult result = program.Run({L"x"});
   EXPECT_EQ(result.exit_code, 2u);
-  const std::string head = "LAUNCHER ERROR: Cannot launch process: \"python.exe\" " +
-                           Utf8(program.dir) + "\\tool x\r\nReason: (error: 2): ";
+  const std::string head =
+      "LAUNCHER ERROR: Cannot launch process: \"python.exe\" " +
+      Utf8(program.dir) + "\\tool x\r\nReason: (error: 2): ";
   EXPECT_EQ(result.err.substr(0, head.size()), head) << result.err;
   EXPECT_EQ(result.err.substr(result.err.size() - 2), "\r\n");
 }
@@ -178,8 +186,8 @@ TEST(PythonLauncher, MissingKeysAreReportedInLookupOrder) {
 TEST(PythonLauncher, CommandLineLimitIs32767Characters) {
   ProgramFixture program = PythonProgram(L"py_long");
   // "\"<python>\" <dir>\tool <argument>"
-  const size_t fixed = Python(program).size() + 2 + 1 +
-                       (program.dir + L"\\tool").size() + 1;
+  const size_t fixed =
+      Python(program).size() + 2 + 1 + (program.dir + L"\\tool").size() + 1;
   const std::wstring fits(32767 - fixed, L'a');
   RunResult accepted = program.Run({fits});
   EXPECT_EQ(accepted.err.find("Command line too long"), std::string::npos);
@@ -189,9 +197,8 @@ TEST(PythonLauncher, CommandLineLimitIs32767Characters) {
   RunResult refused = program.Run({too_long});
   EXPECT_EQ(refused.exit_code, 1u);
   EXPECT_EQ(refused.err, "LAUNCHER ERROR: Command line too long: \"" +
-                             Utf8(Python(program)) + "\" " +
-                             Utf8(program.dir) + "\\tool " + Utf8(too_long) +
-                             "\r\n");
+                             Utf8(Python(program)) + "\" " + Utf8(program.dir) +
+                             "\\tool " + Utf8(too_long) + "\r\n");
   EXPECT_FALSE(program.RecordOf(L"python").present);
 }
 

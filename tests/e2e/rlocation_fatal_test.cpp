@@ -8,7 +8,8 @@ namespace {
 
 TEST(Rlocation, PathMissingFromTheManifestIsFatal) {
   const std::wstring dir = FreshDir(L"rlocation_fatal");
-  WriteFileBytes(dir + L"\\MANIFEST", "ws/pkg/tool D:\\t.exe\nws/pkg/data/x C:\\x\n");
+  WriteFileBytes(dir + L"\\MANIFEST",
+                 "ws/pkg/tool D:\\t.exe\nws/pkg/data/x C:\\x\n");
   const struct {
     const wchar_t* path;
     const wchar_t* with_workspace;
@@ -19,7 +20,8 @@ TEST(Rlocation, PathMissingFromTheManifestIsFatal) {
   for (const auto& c : cases) {
     RunOptions options;
     options.application = BinDir() + L"\\probe.exe";
-    options.args = {L"rlocation", dir + L"\\MANIFEST", c.path, c.with_workspace};
+    options.args = {L"rlocation", dir + L"\\MANIFEST", c.path,
+                    c.with_workspace};
     RunResult result = RunProcess(options);
     EXPECT_EQ(result.exit_code, 1u);
     EXPECT_EQ(result.err, std::string("LAUNCHER ERROR: Rlocation failed on ") +

@@ -69,13 +69,13 @@ TEST(Runfiles, ManifestFileVariableWinsAndGetsForwardSlashes) {
   ProgramFixture program = PythonProgram(L"rf_env_manifest");
   WriteFileBytes(program.dir + L"\\custom manifest", "x y\r\n");
   WriteFileBytes(program.dir + L"\\tool.exe.runfiles_manifest", "");
-  Seen seen = RunfilesSeen(
-      program, {{L"RUNFILES_MANIFEST_FILE", program.dir + L"\\custom manifest"}});
+  Seen seen = RunfilesSeen(program, {{L"RUNFILES_MANIFEST_FILE",
+                                      program.dir + L"\\custom manifest"}});
   EXPECT_EQ(seen.manifest_file, Forward(program.dir) + L"/custom manifest");
   // The directory still comes from the executable's name.
   seen = RunfilesSeen(
-      program, {{L"RUNFILES_MANIFEST_FILE", program.dir + L"\\custom manifest"}},
-      true);
+      program,
+      {{L"RUNFILES_MANIFEST_FILE", program.dir + L"\\custom manifest"}}, true);
   EXPECT_EQ(seen.runfiles_dir, program.dir + L"\\tool.exe.runfiles");
 }
 
@@ -85,8 +85,9 @@ TEST(Runfiles, UnusableManifestVariableIsPassedOverSilently) {
   WriteFileBytes(program.dir + L"\\rf\\MANIFEST", "");
   for (const std::wstring& value :
        {program.dir, program.dir + L"\\missing", std::wstring()}) {
-    Seen seen = RunfilesSeen(program, {{L"RUNFILES_MANIFEST_FILE", value},
-                                       {L"RUNFILES_DIR", program.dir + L"\\rf"}});
+    Seen seen =
+        RunfilesSeen(program, {{L"RUNFILES_MANIFEST_FILE", value},
+                               {L"RUNFILES_DIR", program.dir + L"\\rf"}});
     EXPECT_EQ(seen.manifest_file, Forward(program.dir) + L"/rf/MANIFEST")
         << Utf8(value);
   }
@@ -98,7 +99,8 @@ TEST(Runfiles, RunfilesDirVariable) {
   WriteFileBytes(program.dir + L"\\rf\\MANIFEST", "");
   Seen seen = RunfilesSeen(program, {{L"RUNFILES_DIR", program.dir + L"\\rf"}});
   EXPECT_EQ(seen.manifest_file, Forward(program.dir) + L"/rf/MANIFEST");
-  seen = RunfilesSeen(program, {{L"RUNFILES_DIR", program.dir + L"\\rf"}}, true);
+  seen =
+      RunfilesSeen(program, {{L"RUNFILES_DIR", program.dir + L"\\rf"}}, true);
   EXPECT_EQ(seen.runfiles_dir, program.dir + L"\\rf");  // separators kept
 
   // A runfiles directory without a MANIFEST is still the directory, and the
@@ -147,13 +149,13 @@ using namespace std::string_literals;
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, BadManifest,
-    ::testing::Values(
-        ManifestError{"no_blank", "a/b x\nnoblank\nc d\n", "noblank"},
-        ManifestError{"empty_middle", "a/b x\n\nc d\n", ""},
-        ManifestError{"empty_last", "a/b x\n\n", ""},
-        ManifestError{"empty_crlf", "a/b x\r\n\r\n", ""},
-        ManifestError{"latin1", "caf\xE9\n", "caf\xC3\xA9"},
-        ManifestError{"nul_inside", "ab\0 c\n"s, "ab"}),
+    ::testing::Values(ManifestError{"no_blank", "a/b x\nnoblank\nc d\n",
+                                    "noblank"},
+                      ManifestError{"empty_middle", "a/b x\n\nc d\n", ""},
+                      ManifestError{"empty_last", "a/b x\n\n", ""},
+                      ManifestError{"empty_crlf", "a/b x\r\n\r\n", ""},
+                      ManifestError{"latin1", "caf\xE9\n", "caf\xC3\xA9"},
+                      ManifestError{"nul_inside", "ab\0 c\n"s, "ab"}),
     [](const ::testing::TestParamInfo<ManifestError>& info) {
       return std::string(info.param.name);
     });

@@ -15,9 +15,9 @@ struct Register {
 
 }  // namespace probe
 
-#define PROBE_CASE(name)                                           \
-  static int ProbeCase_##name(int argc, wchar_t** argv);           \
-  static ::probe::Register probe_register_##name(L## #name,        \
+#define PROBE_CASE(name)                                             \
+  static int ProbeCase_##name(int argc, wchar_t** argv);             \
+  static ::probe::Register probe_register_##name(L## #name,          \
                                                  &ProbeCase_##name); \
-  static int ProbeCase_##name([[maybe_unused]] int argc,            \
+  static int ProbeCase_##name([[maybe_unused]] int argc,             \
                               [[maybe_unused]] wchar_t** argv)

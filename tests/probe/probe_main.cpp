@@ -1,8 +1,8 @@
-#include "tests/probe/probe.h"
-
 #include <cstdio>
 #include <cwchar>
 #include <vector>
+
+#include "tests/probe/probe.h"
 
 namespace probe {
 

@@ -16,8 +16,8 @@
 //                         (status 93 otherwise)
 // As a jar tool ("cvfm" JAR MANIFEST) it creates JAR and copies MANIFEST's
 // bytes to <name>.manifest beside the record.
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -72,7 +72,8 @@ std::wstring BaseName() {
   DWORD length = GetModuleFileNameW(nullptr, path, 32768);
   std::wstring full(path, length);
   size_t slash = full.find_last_of(L"\\/");
-  std::wstring name = slash == std::wstring::npos ? full : full.substr(slash + 1);
+  std::wstring name =
+      slash == std::wstring::npos ? full : full.substr(slash + 1);
   if (name.size() > 4 &&
       _wcsicmp(name.c_str() + name.size() - 4, L".exe") == 0) {
     name.resize(name.size() - 4);
@@ -137,10 +138,10 @@ int wmain(int argc, wchar_t** argv) {
   bool is_jar = argc == 4 && std::wcscmp(argv[1], L"cvfm") == 0;
   if (is_jar) {
     std::wstring exit_text;
-    bool fails = (ReadVariable((L"STAND_IN_EXIT_" + upper).c_str(),
-                               &exit_text) ||
-                  ReadVariable(L"STAND_IN_EXIT", &exit_text)) &&
-                 ParseStatus(exit_text) != 0;
+    bool fails =
+        (ReadVariable((L"STAND_IN_EXIT_" + upper).c_str(), &exit_text) ||
+         ReadVariable(L"STAND_IN_EXIT", &exit_text)) &&
+        ParseStatus(exit_text) != 0;
     if (recording) {
       CopyBytes(argv[3], record_dir + L"\\" + name + L".manifest");
     }

@@ -67,8 +67,8 @@ ProgramFixture BashProgram(const std::wstring& name) {
   program.copy = program.dir + L"\\tool.exe";
   CreateDirectoryW((program.dir + L"\\shell").c_str(), nullptr);
   CreateDirectoryW((program.dir + L"\\shell\\bin").c_str(), nullptr);
-  const std::wstring bash = InstallStandIn(program.dir + L"\\shell\\bin",
-                                           L"bash.exe");
+  const std::wstring bash =
+      InstallStandIn(program.dir + L"\\shell\\bin", L"bash.exe");
   program.entries = {{"binary_type", "Bash"},
                      {"workspace_name", "ws"},
                      {"symlink_runfiles_enabled", "0"},
@@ -84,9 +84,8 @@ namespace testing_support {
 std::string JavaManifest(const ProgramFixture& program) {
   const std::string dir = Utf8(program.dir);
   return "local_jdk/bin/java.exe " + dir + "\\jdk\\bin\\java.exe\n" +
-         "ws/tools/jar.exe " + dir + "\\tools\\jar.exe\n" +
-         "ws/lib/a.jar " + dir + "\\lib\\a.jar\n" +
-         "ws/lib/b.jar " + dir + "\\lib\\b.jar\n";
+         "ws/tools/jar.exe " + dir + "\\tools\\jar.exe\n" + "ws/lib/a.jar " +
+         dir + "\\lib\\a.jar\n" + "ws/lib/b.jar " + dir + "\\lib\\b.jar\n";
 }
 
 ProgramFixture JavaProgram(const std::wstring& name) {

@@ -19,8 +19,8 @@ std::string Utf8(const std::wstring& wide) {
 
 std::wstring FromUtf8(const std::string& utf8) {
   if (utf8.empty()) return std::wstring();
-  const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
-                                       static_cast<int>(utf8.size()), nullptr, 0);
+  const int size = MultiByteToWideChar(
+      CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
   std::wstring out(static_cast<size_t>(size), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
                       &out[0], size);
@@ -258,12 +258,12 @@ static StartedProcess StartProcess(const RunOptions& options) {
   started.out_path = TempFileIn(scratch, L"out");
   started.err_path = TempFileIn(scratch, L"err");
   SECURITY_ATTRIBUTES inherit = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  started.out = CreateFileW(started.out_path.c_str(), GENERIC_WRITE,
-                            FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  started.err = CreateFileW(started.err_path.c_str(), GENERIC_WRITE,
-                            FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  started.out =
+      CreateFileW(started.out_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                  &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  started.err =
+      CreateFileW(started.err_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                  &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   started.in = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ, &inherit,
                            OPEN_EXISTING, 0, nullptr);
   STARTUPINFOW startup = {};
@@ -277,8 +277,8 @@ static StartedProcess StartProcess(const RunOptions& options) {
   if (options.raw_command_line) {
     command_line = *options.raw_command_line;
   } else {
-    command_line = QuoteForCrt(options.argv0 ? *options.argv0
-                                             : options.application);
+    command_line =
+        QuoteForCrt(options.argv0 ? *options.argv0 : options.application);
     for (const std::wstring& arg : options.args) {
       command_line += L" " + QuoteForCrt(arg);
     }
@@ -327,9 +327,11 @@ RunResult RunProcess(const RunOptions& options) {
 
 std::vector<RunResult> RunConcurrently(const std::vector<RunOptions>& runs) {
   std::vector<StartedProcess> started;
-  for (const RunOptions& options : runs) started.push_back(StartProcess(options));
+  for (const RunOptions& options : runs)
+    started.push_back(StartProcess(options));
   std::vector<RunResult> results;
-  for (StartedProcess& process : started) results.push_back(FinishProcess(process));
+  for (StartedProcess& process : started)
+    results.push_back(FinishProcess(process));
   return results;
 }
 

@@ -47,11 +47,11 @@ struct EnvChange {
 };
 
 struct RunOptions {
-  std::wstring application;            // the program file
-  std::optional<std::wstring> argv0;   // first token; default: application
-  std::vector<std::wstring> args;      // quoted by the CRT rules
+  std::wstring application;           // the program file
+  std::optional<std::wstring> argv0;  // first token; default: application
+  std::vector<std::wstring> args;     // quoted by the CRT rules
   std::optional<std::wstring> raw_command_line;  // replaces argv0 + args
-  std::wstring cwd;                    // empty: the test's own
+  std::wstring cwd;                              // empty: the test's own
   std::vector<EnvChange> env;
 };
 

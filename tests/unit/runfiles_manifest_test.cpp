@@ -17,8 +17,8 @@ ManifestEntries Parse(const std::string& bytes, size_t piece = 0) {
   ManifestParser parser(&entries);
   if (piece == 0) piece = bytes.size() + 1;
   for (size_t at = 0; at < bytes.size(); at += piece) {
-    EXPECT_TRUE(parser.Feed(bytes.data() + at,
-                            std::min(piece, bytes.size() - at)));
+    EXPECT_TRUE(
+        parser.Feed(bytes.data() + at, std::min(piece, bytes.size() - at)));
   }
   EXPECT_TRUE(parser.Finish());
   return entries;

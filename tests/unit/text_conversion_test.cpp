@@ -30,7 +30,8 @@ TEST(NarrowToWide, StopsAtTheFirstNul) {
 TEST(WideToNarrow, AsciiIsUnchanged) { EXPECT_EQ(WideToNarrow(L"abc"), "abc"); }
 
 TEST(WideToUtf8, EncodesEveryPlane) {
-  EXPECT_EQ(WideToUtf8(L"a\u00E9\u03A9\u20AC"), "a\xC3\xA9\xCE\xA9\xE2\x82\xAC");
+  EXPECT_EQ(WideToUtf8(L"a\u00E9\u03A9\u20AC"),
+            "a\xC3\xA9\xCE\xA9\xE2\x82\xAC");
   EXPECT_EQ(WideToUtf8(std::wstring(L"\xD83D\xDE00")), "\xF0\x9F\x98\x80");
   EXPECT_EQ(WideToUtf8(std::wstring(L"\xD800x")), "\xEF\xBF\xBDx");
 }
@@ -40,9 +41,10 @@ TEST(TextMode, EveryLineFeedBecomesCrLf) {
 }
 
 TEST(MessageFormat, PercentSTakesWideAndPercentHsNarrow) {
-  EXPECT_EQ(FormatLauncherMessage(L"[%s] [%hs] 100%%",
-                                  {std::wstring(L"w\u03A9"), std::string("n\xE9")}),
-            L"[w\u03A9] [n\u00E9] 100%");
+  EXPECT_EQ(
+      FormatLauncherMessage(L"[%s] [%hs] 100%%",
+                            {std::wstring(L"w\u03A9"), std::string("n\xE9")}),
+      L"[w\u03A9] [n\u00E9] 100%");
   // Missing arguments leave nothing; unknown conversions stay as written.
   EXPECT_EQ(FormatLauncherMessage(L"%s|%d", {}), L"|%d");
 }
@@ -72,7 +74,8 @@ TEST(ExePath, OneLowerCaseExtension) {
       {L"a.exe.exe", L"a.exe", L"a.exe.exe"},
   };
   for (const ExeCase& c : cases) {
-    EXPECT_EQ(mivra::launcher::WithoutExeExtension(c.path), c.without) << c.path;
+    EXPECT_EQ(mivra::launcher::WithoutExeExtension(c.path), c.without)
+        << c.path;
     EXPECT_EQ(mivra::launcher::WithExeExtension(c.path), c.with) << c.path;
   }
 }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace dovex_util {
+
+// The system's narrow message text for a Windows error code in the user's
+// default language, exactly as returned (its trailing CR LF kept); false
+// when the system has none.
+bool SystemMessageText(std::uint32_t code, std::string* text);
+
+}  // namespace dovex_util
