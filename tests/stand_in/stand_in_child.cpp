@@ -16,8 +16,9 @@
 //                         (status 93 otherwise)
 // As a jar tool ("cvfm" JAR MANIFEST) it creates JAR and copies MANIFEST's
 // bytes to <name>.manifest beside the record.
-#include <shellapi.h>
 #include <windows.h>
+// after windows.h, which it needs
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
