@@ -87,6 +87,47 @@ TEST(LaunchInfoLength, ExactlyTheWholeFileIsABlock) {
   EXPECT_EQ(result.err.substr(result.err.size() - kFailed.size()), kFailed);
 }
 
+TEST(LaunchInfoLength, JustBeyondTheFileIsReported) {
+  const std::string launcher = ReadFileBytes(BinDir() + L"\\launcher.exe");
+  const std::uint64_t beyond = launcher.size() + 1;  // one more than precedes
+  std::string field;
+  for (int i = 0; i < 8; ++i) field += static_cast<char>(beyond >> (8 * i));
+  RunResult result = RunCopy(field, L"length_beyond");
+  EXPECT_EQ(result.exit_code, 1u);
+  EXPECT_NE(
+      result.err.find("is " + std::to_string(beyond) + " bytes, but only " +
+                      std::to_string(launcher.size()) + " bytes precede it."),
+      std::string::npos)
+      << result.err;
+}
+
+TEST(LaunchInfoFile, FileShorterThanTheLengthFieldIsReported) {
+  // argv[0] names a 5-byte file; the program itself is a real copy.
+  const std::wstring dir = FreshDir(L"short_self");
+  WriteLauncherCopy(dir + L"\\tool.exe", EncodeBlock({{"binary_type", "X"}}));
+  WriteFileBytes(dir + L"\\short.exe", "12345");
+  RunOptions options;
+  options.application = dir + L"\\tool.exe";
+  options.argv0 = dir + L"\\short";
+  RunResult result = RunProcess(options);
+  EXPECT_EQ(result.exit_code, 1u);
+  EXPECT_EQ(result.err, "LAUNCHER ERROR: " + Utf8(dir) +
+                            "\\short.exe has 5 bytes, too few to end in a "
+                            "launch info length field.\r\n" +
+                            kFailed);
+}
+
+TEST(LaunchInfoBlock, PaddedEntriesStillDispatch) {
+  // NULs around and between entries, the last one without its NUL.
+  RunResult result = RunCopy(
+      WithLength("\0\0binary_type=Bash\0\0\0workspace_name=w"s), L"padded");
+  EXPECT_EQ(result.exit_code, 1u);
+  // Bash was chosen: the next key it needs is the one reported.
+  EXPECT_EQ(result.err,
+            "LAUNCHER ERROR: Cannot find key \"symlink_runfiles_enabled\" "
+            "from launch data.\r\n\r\n");
+}
+
 TEST(LaunchInfoFile, MissingOwnFileIsReported) {
   // argv[0] names a file that does not exist beside the real program.
   const std::wstring dir = FreshDir(L"missing_self");

@@ -1,0 +1,51 @@
+// The launch-info block's entries, parsed in place.
+#include <gtest/gtest.h>
+
+#include "launcher/launch_info.h"
+
+using mivra::launcher::LaunchInfo;
+using mivra::launcher::ParseLaunchEntries;
+using namespace std::string_literals;
+
+namespace {
+
+LaunchInfo Parsed(const std::string& block) {
+  LaunchInfo table;
+  EXPECT_TRUE(ParseLaunchEntries(table, block.data(),
+                                 static_cast<std::int64_t>(block.size())))
+      << block;
+  return table;
+}
+
+TEST(LaunchEntries, NulsAroundAndBetweenEntriesAreSkipped) {
+  const LaunchInfo expected = {{"a", L"1"}, {"b", L"2"}};
+  EXPECT_EQ(Parsed("a=1\0b=2\0"s), expected);
+  EXPECT_EQ(Parsed("\0\0a=1\0\0\0b=2\0\0"s), expected);
+  EXPECT_EQ(Parsed("a=1\0b=2"s), expected);  // last entry without NUL
+  EXPECT_EQ(Parsed(""s), LaunchInfo{});
+  EXPECT_EQ(Parsed("\0\0\0"s), LaunchInfo{});
+}
+
+TEST(LaunchEntries, ValuesKeepEverythingAfterTheFirstEqualSign) {
+  EXPECT_EQ(Parsed("a=\0"s), (LaunchInfo{{"a", L""}}));
+  EXPECT_EQ(Parsed("a=b=c"s), (LaunchInfo{{"a", L"b=c"}}));
+  // Blanks stay part of keys and values; bytes above 0x7F are Latin-1.
+  EXPECT_EQ(Parsed(" k = v\0caf\xE9=\xE9\r\n"s),
+            (LaunchInfo{{" k ", L" v"}, {"caf\xE9", L"\u00E9\r\n"}}));
+}
+
+TEST(LaunchEntries, NonPositiveLengthIsAnEmptyBlock) {
+  LaunchInfo table;
+  EXPECT_TRUE(ParseLaunchEntries(table, "x", 0));
+  EXPECT_TRUE(ParseLaunchEntries(table, "x", -5));
+  EXPECT_TRUE(table.empty());
+}
+
+TEST(LaunchEntries, ParsingStopsAtTheFirstBadEntry) {
+  LaunchInfo table;
+  const std::string block = "a=1\0bad\0c=3"s;
+  EXPECT_FALSE(ParseLaunchEntries(table, block.data(), block.size()));
+  EXPECT_EQ(table, (LaunchInfo{{"a", L"1"}}));
+}
+
+}  // namespace
