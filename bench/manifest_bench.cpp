@@ -46,8 +46,11 @@ const char* Verdict(double ratio, double goal) {
 }
 
 void PrintTable(const std::vector<SizeFigures>& sizes) {
-  std::printf("\n%-8s %6s %4s | %-26s | %-26s | %-26s\n", "", "", "", "time ms",
-              "peak WS MiB", "peak PF MiB");
+  std::printf("\n%-8s %6s %4s |", "", "", "");
+  for (const char* group : {"time ms", "peak WS MiB", "peak PF MiB"}) {
+    std::printf(" %-24s |", group);
+  }
+  std::printf("\n");
   std::printf("%-8s %6s %4s |", "lines", "MiB", "runs");
   for (int i = 0; i < 3; ++i) {
     std::printf(" %8s %8s %6s |", "launcher", "floor", "ratio");

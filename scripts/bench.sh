@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
 # Builds the launcher and the benchmarks, then runs bench.exe, which prints
 # the MANIFEST loading and start-up figures beside their goals. Extra
-# arguments go to bench.exe (for example --rounds=60).
+# arguments go to bench.exe (for example --rounds=100).
 #
-# Wine starts every process through the wineserver of its prefix. The
-# benchmark gets a prefix (and so a wineserver) of its own, so that tests
-# running at the same time in the shared prefix do not queue up in front of
-# its process starts. BENCH_WINEPREFIX chooses another one.
-export WINEPREFIX="${BENCH_WINEPREFIX:-$HOME/.wine-dovex-bench}"
+# Process starts under Wine go through the prefix's wineserver: tests that
+# run at the same time in the same prefix widen the spread of the start-up
+# figures (the minimums stay steadier than the medians).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ensure_packages
 ensure_wine_prefix
