@@ -2,8 +2,7 @@
 // the classpath, so that the VM's command line carries one short path. The
 // entries are relative to the jar's folder; a folder on another drive is
 // reached through a junction beside the program.
-#include <unordered_map>
-
+#include "launcher/class_path_text.h"
 #include "launcher/classpath_manifest.h"
 #include "launcher/diagnostics.h"
 #include "launcher/exe_path.h"
@@ -12,10 +11,7 @@
 #include "launcher/last_error_reason.h"
 #include "launcher/path_names.h"
 #include "launcher/quoting.h"
-#include "launcher/text_split.h"
-#include "native/windows/file.h"
 #include "util/file_windows.h"
-#include "util/number_text.h"
 #include "util/path_windows.h"
 
 namespace mivra::launcher {
@@ -25,14 +21,6 @@ namespace {
 std::wstring AbsoluteAgainstCurrentDirectory(const std::wstring& path) {
   if (dovex_util::HasWindowsRoot(path)) return path;
   return dovex_util::GetLowerCaseCurrentDirectory() + L"\\" + path;
-}
-
-// "d:" names the drive's current folder, not its root: a junction target
-// must be the root itself.
-std::wstring JunctionTarget(const std::wstring& normalized_entry) {
-  std::wstring target = PathDirName(normalized_entry);
-  if (target.size() == 2 && target[1] == L':') target += L'\\';
-  return target;
 }
 
 }  // namespace
@@ -78,8 +66,6 @@ std::wstring JavaBinaryLauncher::CreateClasspathJar(
     const std::wstring& classpath) {
   const std::wstring program = WithoutExeExtension(LauncherArguments()[0]);
   const std::wstring manifest_dir = GetManifestJarDir(program);
-  std::wstring class_path_text = L"Class-Path:";
-  std::unordered_map<std::wstring, std::wstring> junction_table;
   const std::wstring junction_base = ComputeJunctionBase();
 
   RemoveClasspathJunctions();
@@ -91,48 +77,8 @@ std::wstring JavaBinaryLauncher::CreateClasspathJar(
                        junction_run_->folder(), LastErrorReason());
   }
 
-  int junction_counter = 0;
-  for (const std::wstring& piece : SplitAtSeparator(classpath, L';')) {
-    std::wstring entry = piece;
-    bool is_directory;
-    if (dovex_util::HasWindowsRoot(entry)) {
-      std::wstring normalized;
-      if (!NormalizeAndLowercase(entry, &normalized)) {
-        FatalLauncherError(L"CreateClasspathJar failed");
-      }
-      is_directory = IsExistingDirectory(normalized);
-      if (normalized[0] != manifest_dir[0]) {
-        const std::wstring target = JunctionTarget(normalized);
-        const std::wstring name = PathBaseName(normalized);
-        auto junction = junction_table.find(target);
-        if (junction == junction_table.end()) {
-          const std::wstring path =
-              junction_run_->folder() + L"\\" +
-              dovex_util::WideSignedDecimal(junction_counter++);
-          std::wstring error;
-          if (native::CreateJunction(path, target, &error) !=
-              native::kJunctionOk) {
-            FatalLauncherError(L"CreateClasspathJar failed: %s", error);
-          }
-          junction = junction_table.emplace(target, path).first;
-        }
-        normalized = junction->second + L"\\" + name;
-      }
-      std::wstring relative;
-      if (!RelativePathFrom(normalized, manifest_dir, &relative)) {
-        FatalLauncherError(L"CreateClasspathJar failed");
-      }
-      entry = relative;
-    } else {
-      is_directory =
-          !entry.empty() && IsExistingDirectory(manifest_dir + L"\\" + entry);
-    }
-    if (is_directory) {
-      WriteClassPathDirectoryEntry(entry, &class_path_text);
-    } else {
-      WriteClassPathEntry(entry, &class_path_text);
-    }
-  }
+  const std::wstring class_path_text =
+      ClassPathTextFor(classpath, manifest_dir, junction_run_->folder());
 
   std::wstring manifest_path = program + L"-" + run_id + L".jar_manifest";
   dovex_util::AddLongPathPrefixIfNeeded(&manifest_path);

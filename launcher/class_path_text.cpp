@@ -1,0 +1,79 @@
+#include "launcher/class_path_text.h"
+
+#include <unordered_map>
+
+#include "launcher/classpath_manifest.h"
+#include "launcher/diagnostics.h"
+#include "launcher/file_env.h"
+#include "launcher/path_names.h"
+#include "launcher/text_split.h"
+#include "native/windows/file.h"
+#include "util/number_text.h"
+#include "util/path_windows.h"
+
+namespace mivra::launcher {
+
+namespace {
+
+// "d:" names the drive's current folder, not its root: a junction target
+// must be the root itself.
+std::wstring JunctionTarget(const std::wstring& normalized_entry) {
+  std::wstring target = PathDirName(normalized_entry);
+  if (target.size() == 2 && target[1] == L':') target += L'\\';
+  return target;
+}
+
+}  // namespace
+
+std::wstring ClassPathTextFor(const std::wstring& classpath,
+                              const std::wstring& manifest_dir,
+                              const std::wstring& junction_folder) {
+  std::wstring class_path_text = L"Class-Path:";
+  class_path_text.reserve(classpath.size() + classpath.size() / 4 + 16);
+  // Target folder -> the junction made for it during this call.
+  std::unordered_map<std::wstring, std::wstring> junction_table;
+  int junction_counter = 0;
+  for (const std::wstring& piece : SplitAtSeparator(classpath, L';')) {
+    std::wstring entry = piece;
+    bool is_directory;
+    if (dovex_util::HasWindowsRoot(entry)) {
+      std::wstring normalized;
+      if (!NormalizeAndLowercase(entry, &normalized)) {
+        FatalLauncherError(L"CreateClasspathJar failed");
+      }
+      is_directory = IsExistingDirectory(normalized);
+      if (normalized[0] != manifest_dir[0]) {
+        const std::wstring target = JunctionTarget(normalized);
+        auto junction = junction_table.find(target);
+        if (junction == junction_table.end()) {
+          const std::wstring path =
+              junction_folder + L"\\" +
+              dovex_util::WideSignedDecimal(junction_counter++);
+          std::wstring error;
+          if (native::CreateJunction(path, target, &error) !=
+              native::kJunctionOk) {
+            FatalLauncherError(L"CreateClasspathJar failed: %s", error);
+          }
+          junction = junction_table.emplace(target, path).first;
+        }
+        normalized = junction->second + L"\\" + PathBaseName(normalized);
+      }
+      std::wstring relative;
+      if (!RelativePathFrom(normalized, manifest_dir, &relative)) {
+        FatalLauncherError(L"CreateClasspathJar failed");
+      }
+      entry = relative;
+    } else {
+      is_directory =
+          !entry.empty() && IsExistingDirectory(manifest_dir + L"\\" + entry);
+    }
+    if (is_directory) {
+      WriteClassPathDirectoryEntry(entry, &class_path_text);
+    } else {
+      WriteClassPathEntry(entry, &class_path_text);
+    }
+  }
+  return class_path_text;
+}
+
+}  // namespace mivra::launcher

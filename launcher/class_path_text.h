@@ -1,0 +1,17 @@
+// The Class-Path text of a classpath jar's manifest.
+#pragma once
+
+#include <string>
+
+namespace mivra::launcher {
+
+// "Class-Path:" followed by each entry of the ';'-separated classpath in
+// manifest form. Rooted entries become relative to manifest_dir (the jar's
+// folder, normalised); a folder on another drive is reached through a
+// junction made in junction_folder (0, 1, ... in order of first use).
+// Folders of classes end in "/". Failures end the process.
+std::wstring ClassPathTextFor(const std::wstring& classpath,
+                              const std::wstring& manifest_dir,
+                              const std::wstring& junction_folder);
+
+}  // namespace mivra::launcher
