@@ -1,6 +1,8 @@
 // bench.exe: prints the figures of the launcher's speed and size goals.
 //
 //   bench.exe                 runs every benchmark and prints the tables
+//   bench.exe java            only the Java launcher's (classpath jar work,
+//                             Launch with large classpaths)
 //   bench.exe --rounds=N      launcher overhead with N rounds (default 60)
 //   bench.exe --child=MODE .. one measurement in a fresh process (used by
 //                             bench.exe itself; see manifest_load_modes.h)
@@ -11,6 +13,8 @@
 #include <cwchar>
 #include <string>
 
+#include "bench/classpath_jar_work.h"
+#include "bench/java_launch_bench.h"
 #include "bench/manifest_bench.h"
 #include "bench/manifest_load_modes.h"
 #include "bench/process_figures.h"
@@ -58,18 +62,25 @@ int wmain(int argc, wchar_t** argv) {
     return RunChild(argv[1] + child_prefix.size(), argc, argv);
   }
   int rounds = 60;
+  bool java_only = false;
   for (int i = 1; i < argc; ++i) {
     const std::wstring arg = argv[i];
     if (arg.rfind(L"--rounds=", 0) == 0) {
       rounds = static_cast<int>(ParseCount(argv[i] + 9));
+    } else if (arg == L"java") {
+      java_only = true;
     } else {
-      bench::Die("usage: bench.exe [--rounds=N]");
+      bench::Die("usage: bench.exe [java] [--rounds=N]");
     }
   }
   ForgetRunfilesVariables();
   const std::wstring scratch = testing_support::FreshDir(L"bench");
-  bench::RunManifestBench(scratch);
-  bench::RunStartupOverheadBench(scratch, rounds);
+  if (!java_only) {
+    bench::RunManifestBench(scratch);
+    bench::RunStartupOverheadBench(scratch, rounds);
+  }
+  bench::RunClasspathJarWorkBench(scratch);
+  bench::RunJavaLaunchBench(scratch);
   if (!RemoveDirectoryW(scratch.c_str())) {
     bench::DieWithLastError("RemoveDirectoryW (scratch)");
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/process_figures.h"
+#include "bench/timed_start.h"
 #include "tests/support/test_support.h"
 #include "util/scoped_handle.h"
 
@@ -21,45 +22,6 @@ struct Way {
   std::wstring command_line;
   std::vector<double> ms;
 };
-
-// Milliseconds from CreateProcessW to the closed handles of an ended child.
-// Every way gets the same standard handles (all NUL), so that the printing
-// way writes nowhere and no way differs in what it inherits.
-double TimeOneStart(const std::wstring& command_line, HANDLE null_device) {
-  std::vector<wchar_t> buffer(command_line.begin(), command_line.end());
-  buffer.push_back(L'\0');
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = null_device;
-  startup.hStdOutput = null_device;
-  startup.hStdError = null_device;
-  PROCESS_INFORMATION process = {};
-  DWORD status = 0;
-
-  const double start = NowSeconds();
-  if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, TRUE, 0,
-                      nullptr, nullptr, &startup, &process)) {
-    DieWithLastError("CreateProcessW (timed start)");
-  }
-  if (WaitForSingleObject(process.hProcess, INFINITE) != WAIT_OBJECT_0) {
-    DieWithLastError("WaitForSingleObject (timed start)");
-  }
-  if (!GetExitCodeProcess(process.hProcess, &status)) {
-    DieWithLastError("GetExitCodeProcess (timed start)");
-  }
-  if (!CloseHandle(process.hThread) || !CloseHandle(process.hProcess)) {
-    DieWithLastError("CloseHandle (timed start)");
-  }
-  const double elapsed = NowSeconds() - start;
-
-  if (status != 0) {
-    Die("a timed start ended with status " + std::to_string(status));
-  }
-  return elapsed * 1000;
-}
-
-std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
 
 std::uint64_t FileSize(const std::wstring& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
@@ -99,11 +61,7 @@ void RunStartupOverheadBench(const std::wstring& scratch, int rounds) {
        Quoted(copy) + L" --print_launcher_command",
        {}},
   };
-  SECURITY_ATTRIBUTES inherit = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  dovex_util::ScopedHandle null_device(CreateFileW(
-      L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-      &inherit, OPEN_EXISTING, 0, nullptr));
-  if (!null_device.IsValid()) DieWithLastError("CreateFileW (NUL)");
+  dovex_util::ScopedHandle null_device(OpenNullDevice());
   std::printf(
       "\n== Launcher overhead ==\n"
       "trivial_child.exe started three ways, round robin, %d rounds after a "
