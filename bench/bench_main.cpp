@@ -45,7 +45,7 @@ int RunChild(const std::wstring& mode, int argc, wchar_t** argv) {
 // the benchmark starts.
 void ForgetRunfilesVariables() {
   for (const wchar_t* name : {L"RUNFILES_MANIFEST_FILE", L"RUNFILES_DIR",
-                              L"RUNFILES_MANIFEST_ONLY"}) {
+                              L"RUNFILES_MANIFEST_ONLY", L"JAVA_RUNFILES"}) {
     if (!SetEnvironmentVariableW(name, nullptr) &&
         GetLastError() != ERROR_ENVVAR_NOT_FOUND) {
       bench::DieWithLastError("SetEnvironmentVariableW");

@@ -1,7 +1,7 @@
 // The classpath entries of the Java benchmarks: one jar per external Maven
 // artifact, as a large program's classpath holds them,
 //   runfiles path  external/maven/com_google_lib_000123/jar/lib-000123.jar
-//   real path      <dir>\external\maven\com_google_lib_000123\jar\lib-000123.jar
+//   real path <dir>\external\maven\com_google_lib_000123\jar\lib-000123.jar
 // The real paths share the drive of <dir>, so no junction is needed.
 #pragma once
 

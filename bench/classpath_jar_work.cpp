@@ -49,8 +49,7 @@ WorkFigures MeasureWork(const std::wstring& dir, std::uint32_t entries,
     normalized.push_back(Normalized(EntryRealPath(dir, i)));
   }
   const std::string last = EntryRunfilesPath(entries - 1);
-  const std::wstring last_entry =
-      L" " + std::wstring(last.begin(), last.end());
+  const std::wstring last_entry = L" " + std::wstring(last.begin(), last.end());
 
   WorkFigures figures;
   figures.entries = entries;
@@ -115,9 +114,9 @@ void PrintTable(const std::vector<WorkFigures>& sizes) {
     std::printf(
         "%-8u %4d %6.1f | %9.2f %9.2f %9.2f %9.2f | %9.2f %9.2f | %9.2f\n",
         static_cast<unsigned>(s.entries), s.runs,
-        s.manifest_bytes / (1024.0 * 1024.0), s.text_ms, s.bytes_ms,
-        s.write_ms, s.total_ms, MicrosPerEntry(s.total_ms, s.entries),
-        s.directory_test_ms, MicrosPerEntry(s.directory_test_ms, s.entries));
+        s.manifest_bytes / (1024.0 * 1024.0), s.text_ms, s.bytes_ms, s.write_ms,
+        s.total_ms, MicrosPerEntry(s.total_ms, s.entries), s.directory_test_ms,
+        MicrosPerEntry(s.directory_test_ms, s.entries));
   }
   std::printf(
       "\ngrowth per 10x entries (goal: linear, about 10x; above 10x means "
@@ -169,8 +168,7 @@ void RunClasspathJarWorkBench(const std::wstring& scratch) {
   std::printf(
       "\nthe same with the entries made as existing (empty) jar files:\n"
       "%-8s | %16s %16s | %16s %16s\n",
-      "entries", "total ms missing", "existing", "dirtest missing",
-      "existing");
+      "entries", "total ms missing", "existing", "dirtest missing", "existing");
   for (std::size_t i = 0; i < 2; ++i) {
     const std::uint32_t entries = plan[i].entries;
     MakeEntryFiles(scratch, entries);

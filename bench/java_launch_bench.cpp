@@ -26,8 +26,9 @@ struct Way {
 struct LaunchFigures {
   std::uint32_t entries = 0;
   int runs = 0;
-  // Medians in milliseconds.
+  // Milliseconds: medians, and the minimums beside them.
   double jar_ms = 0, direct_ms = 0, javabin_ms = 0, child_ms = 0;
+  double jar_min = 0, direct_min = 0, javabin_min = 0, child_min = 0;
 };
 
 std::string Ascii(const std::wstring& wide) {
@@ -63,8 +64,8 @@ void WriteJavaProgram(const std::wstring& dir, std::uint32_t entries,
   std::string classpath;
   for (std::uint32_t i = 0; i < entries; ++i) {
     const std::string runfiles_path = EntryRunfilesPath(i);
-    manifest += "ws/" + runfiles_path + " " + Ascii(EntryRealPath(dir, i)) +
-                "\n";
+    manifest +=
+        "ws/" + runfiles_path + " " + Ascii(EntryRealPath(dir, i)) + "\n";
     if (i != 0) classpath += ';';
     classpath += runfiles_path;
   }
@@ -105,8 +106,7 @@ void CheckWays(const std::wstring& dir, std::uint32_t entries) {
     std::vector<std::wstring> args;
     std::string expected;
   } checks[] = {
-      {{L"--classpath_limit=0", L"--print_launcher_command"},
-       "-classpath.jar"},
+      {{L"--classpath_limit=0", L"--print_launcher_command"}, "-classpath.jar"},
       {{L"--classpath_limit=-1", L"--print_launcher_command"}, last + ";"},
       {{L"--print_javabin"}, "trivial_child.exe"},
   };
@@ -165,25 +165,41 @@ LaunchFigures MeasureLaunch(const std::wstring& scratch, std::uint32_t entries,
   figures.direct_ms = Median(ways[1].ms);
   figures.javabin_ms = Median(ways[2].ms);
   figures.child_ms = Median(ways[3].ms);
+  figures.jar_min = Minimum(ways[0].ms);
+  figures.direct_min = Minimum(ways[1].ms);
+  figures.javabin_min = Minimum(ways[2].ms);
+  figures.child_min = Minimum(ways[3].ms);
   return figures;
 }
 
 double Ratio(double value, double base) { return base > 0 ? value / base : 0; }
 
+void PrintRow(const char* what, std::uint32_t entries, int runs, double jar,
+              double direct, double javabin, double child) {
+  std::printf("%-8u %-6s %4d | %9.2f %9.2f %9.2f %9.2f | %+10.2f %+10.2f",
+              static_cast<unsigned>(entries), what, runs, jar, direct, javabin,
+              child, jar - direct, jar - javabin);
+  if (entries >= 1000) {
+    std::printf(" %10.2f\n", (jar - javabin) * 1000 / entries);
+  } else {
+    std::printf(" %10s\n", "-");
+  }
+}
+
 void PrintTable(const std::vector<LaunchFigures>& sizes) {
-  std::printf("\n%-8s %4s | %9s %9s %9s %9s | %10s %10s %10s\n", "entries",
-              "runs", "jar", "direct", "javabin", "child", "jar-direct",
+  std::printf("\n%-8s %-6s %4s | %9s %9s %9s %9s | %10s %10s %10s\n", "entries",
+              "", "runs", "jar", "direct", "javabin", "child", "jar-direct",
               "jar-javabn", "us/entry");
   for (const LaunchFigures& s : sizes) {
-    std::printf(
-        "%-8u %4d | %9.2f %9.2f %9.2f %9.2f | %+10.2f %+10.2f %10.2f\n",
-        static_cast<unsigned>(s.entries), s.runs, s.jar_ms, s.direct_ms,
-        s.javabin_ms, s.child_ms, s.jar_ms - s.direct_ms,
-        s.jar_ms - s.javabin_ms, s.jar_ms * 1000 / s.entries);
+    PrintRow("median", s.entries, s.runs, s.jar_ms, s.direct_ms, s.javabin_ms,
+             s.child_ms);
+    PrintRow("min", s.entries, s.runs, s.jar_min, s.direct_min, s.javabin_min,
+             s.child_min);
   }
   std::printf(
-      "\ngrowth per 10x entries (goal: linear, about 10x; above 10x means "
-      "worse than linear)\n");
+      "(us/entry: jar-javabin per entry, the classpath's share of Launch)\n"
+      "\ngrowth per 10x entries, medians (goal: linear, about 10x; above 10x "
+      "means worse\nthan linear)\n");
   for (std::size_t i = 1; i < sizes.size(); ++i) {
     const LaunchFigures& a = sizes[i - 1];
     const LaunchFigures& b = sizes[i];
@@ -227,22 +243,23 @@ void RunJavaLaunchBench(const std::wstring& scratch) {
   const struct {
     std::uint32_t entries;
     int runs;
-  } plan[] = {{1, 21}, {1000, 11}, {10000, 7}, {100000, 5}};
+  } plan[] = {{1, 21}, {1000, 15}, {10000, 9}, {100000, 5}};
   std::vector<LaunchFigures> sizes;
   for (const auto& step : plan) {
     sizes.push_back(MeasureLaunch(scratch, step.entries, step.runs, child,
                                   null_device.Get()));
-    std::printf("  %u entries measured\n",
-                static_cast<unsigned>(step.entries));
+    std::printf("  %u entries measured\n", static_cast<unsigned>(step.entries));
     std::fflush(stdout);
   }
   PrintTable(sizes);
   const LaunchFigures& one = sizes.front();
   std::printf(
-      "\nthe jar's fixed cost, at 1 entry: jar - direct %+.2f ms, against "
-      "one start of\n"
-      "trivial_child.exe (the jar tool here) of %.2f ms\n",
-      one.jar_ms - one.direct_ms, one.child_ms);
+      "\nthe jar's fixed cost, at 1 entry: jar - direct median %+.2f ms, min "
+      "%+.2f ms,\n"
+      "against one start of trivial_child.exe (the jar tool here): median "
+      "%.2f ms, min %.2f ms\n",
+      one.jar_ms - one.direct_ms, one.jar_min - one.direct_min, one.child_ms,
+      one.child_min);
 }
 
 }  // namespace bench

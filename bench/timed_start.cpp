@@ -8,9 +8,9 @@ namespace bench {
 
 HANDLE OpenNullDevice() {
   SECURITY_ATTRIBUTES inherit = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  const HANDLE device = CreateFileW(
-      L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-      &inherit, OPEN_EXISTING, 0, nullptr);
+  const HANDLE device = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    &inherit, OPEN_EXISTING, 0, nullptr);
   if (device == INVALID_HANDLE_VALUE) DieWithLastError("CreateFileW (NUL)");
   return device;
 }
