@@ -32,6 +32,25 @@ echo "   what python.exe received:"
 tr -d '\r' <"$DEMO/python.record" | grep -E '^(cmdline|arg)=|RUNFILES_DIR' | sed -e 's/\\\\/\\/g; s/^/     /'
 echo "   exit status seen by this shell: $status (Wine passes 8 bits of 0x1234 = 52)"
 
+echo "== a shell-script program: what its shell would be given"
+"$ML" --base "$BIN/launcher.exe" --out "$DEMO/script.exe" binary_type=Bash \
+  workspace_name=demo symlink_runfiles_enabled=0 bash_bin_path= 2>/dev/null
+wine "$DEMO/script.exe" 'a b' '$HOME' --print_launcher_command | tr -d '\r'
+
+echo "== a Java program: the VM it would use, and its command with a classpath jar"
+mkdir -p "$DEMO/jdk" "$DEMO/lib"
+cp "$BIN/stand_in_child.exe" "$DEMO/jdk/java.exe"
+cp "$BIN/stand_in_child.exe" "$DEMO/jdk/jar.exe"
+printf 'jdk/java.exe %s\ndemo/jar.exe %s\ndemo/lib/app.jar %s\n' \
+  "$(win "$DEMO/jdk/java.exe")" "$(win "$DEMO/jdk/jar.exe")" \
+  "$(win "$DEMO/lib")\\app.jar" >"$DEMO/app.exe.runfiles_manifest"
+"$ML" --base "$BIN/launcher.exe" --out "$DEMO/app.exe" binary_type=Java \
+  workspace_name=demo symlink_runfiles_enabled=0 java_bin_path=jdk/java.exe \
+  java_start_class=demo.Main classpath=lib/app.jar jvm_flags=-Xmx64m \
+  jar_bin_path=jar.exe
+wine "$DEMO/app.exe" --print_javabin | tr -d '\r'
+wine "$DEMO/app.exe" --debug --classpath_limit=0 x --print_launcher_command | tr -d '\r'
+
 echo "== a copy with a block that names no known kind of program:"
 "$ML" --base "$BIN/launcher.exe" --out "$DEMO/odd.exe" binary_type=Ruby \
   workspace_name=demo symlink_runfiles_enabled=0 2>/dev/null
