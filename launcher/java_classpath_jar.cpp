@@ -69,12 +69,12 @@ std::wstring JavaBinaryLauncher::CreateClasspathJar(
   const std::wstring junction_base = ComputeJunctionBase();
 
   RemoveClasspathJunctions();
-  dovex_util::MakeDirectoriesW(junction_base, 0755);
+  // Taking the run's lock creates the base (and its parents) too.
   const std::wstring run_id = RandomAlnumString(10);
   junction_run_.reset(new JunctionRun(junction_base, run_id));
   if (!junction_run_->Acquire()) {
     FatalLauncherError(L"CreateClasspathJar failed: cannot take %s: %hs",
-                       junction_run_->folder(), LastErrorReason());
+                       junction_run_->folder(), LastErrorReasonLine());
   }
 
   const std::wstring class_path_text =

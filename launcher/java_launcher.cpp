@@ -10,10 +10,6 @@ namespace mivra::launcher {
 
 namespace {
 
-bool ReadEnvironment(const std::wstring& name, std::wstring* value) {
-  return ReadEnvVar(name, value);
-}
-
 std::wstring EnvOr(const wchar_t* name, const wchar_t* fallback) {
   std::wstring value;
   return ReadEnvVar(name, &value) ? value : std::wstring(fallback);
@@ -29,7 +25,7 @@ JavaBinaryLauncher::~JavaBinaryLauncher() = default;
 
 std::vector<std::wstring> JavaBinaryLauncher::CollectProgramArguments() {
   return mivra::launcher::CollectProgramArguments(LauncherArguments(),
-                                                  &ReadEnvironment, &flags_);
+                                                  &ReadEnvVar, &flags_);
 }
 
 std::uint32_t JavaBinaryLauncher::Launch() {

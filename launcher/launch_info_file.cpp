@@ -19,7 +19,10 @@ bool ReadAt(HANDLE file, std::int64_t offset, void* buffer, DWORD size) {
   position.QuadPart = offset;
   if (!SetFilePointerEx(file, position, nullptr, FILE_BEGIN)) return false;
   DWORD done = 0;
-  return ReadFile(file, buffer, size, &done, nullptr) && done == size;
+  if (!ReadFile(file, buffer, size, &done, nullptr)) return false;
+  if (done == size) return true;
+  SetLastError(ERROR_HANDLE_EOF);  // a short read is no system failure
+  return false;
 }
 
 struct FreeDeleter {
