@@ -29,10 +29,37 @@ ensure_packages() {
 ensure_wine_prefix() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "Preparing the Wine prefix $WINEPREFIX"
-    wineboot -i >/dev/null 2>&1 || true
+    wineboot -i </dev/null >/dev/null 2>&1 || true
   fi
-  # Keep one wineserver running so that every test start is fast.
-  wineserver -p >/dev/null 2>&1 || true
+  ensure_persistent_wineserver
+}
+
+# A wineserver that a Wine program starts for itself inherits that program's
+# standard output and error, and holds them open until it ends: a caller that
+# reads them through a pipe (ctest, test discovery, "$(wine ...)") then waits
+# for the server instead of the program. One persistent server, started here
+# with no pipes, serves every later start and keeps each start fast.
+ensure_persistent_wineserver() {
+  local attempt
+  for attempt in $(seq 20); do
+    wineserver -p </dev/null >/dev/null 2>&1 && return 0
+    wineserver_is_persistent && return 0
+    # Another server runs (wineboot's, say) and ends a few seconds after its
+    # last program: wait for it, then start ours.
+    sleep 0.5
+  done
+  echo "warning: no persistent wineserver for $WINEPREFIX" >&2
+}
+
+wineserver_is_persistent() {
+  local prefix pid
+  prefix="$(cd "$WINEPREFIX" 2>/dev/null && pwd -P)" || return 1
+  for pid in $(pgrep -u "$(id -u)" '^wineserver' || true); do
+    [ "$(readlink "/proc/$pid/cwd" 2>/dev/null)" = "$prefix" ] || continue
+    # "-p" without a number: persistent until killed.
+    tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | grep -qx -- '-p' && return 0
+  done
+  return 1
 }
 
 configure_and_build() {
