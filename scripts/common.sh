@@ -6,6 +6,11 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 export WINEDEBUG=-all
 export WINEPREFIX="${WINEPREFIX:-$HOME/.wine-dovex}"
 export WINEARCH=win64
+# Wine stores file names in the host locale's character set: names outside
+# ASCII (which the tests create) need a UTF-8 locale.
+if [ "$(locale charmap 2>/dev/null)" != "UTF-8" ]; then
+  export LC_ALL=C.UTF-8
+fi
 
 ensure_packages() {
   local missing=()
