@@ -1,0 +1,49 @@
+// The launcher's process entry point, in place of the C runtime's start-up
+// code, which is about 9 KB of a file that is copied once per program. The
+// arguments come from the C runtime's own parser, as they would for wmain.
+#include <windows.h>
+
+#include "util/std_streams.h"
+
+int wmain(int argc, wchar_t** argv);
+
+extern "C" {
+struct StartupInfo {
+  int new_mode;
+};
+// msvcrt.dll: splits the command line by the C runtime's rules.
+int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** env, int wildcard,
+                   StartupInfo* info);
+void __set_app_type(int type);
+// Destructors of function-local statics register here. The launcher ends
+// with ExitProcess, or with exit on a fatal path, and those destructors only
+// free memory: they are not kept. (The C runtime's own atexit needs its
+// start-up code.)
+int atexit(void (*)(void)) { return 0; }
+
+// The linker's constructor table: a -1 marker, the constructors, a null.
+extern void (*__CTOR_LIST__[])();
+// References to data in DLLs that the linker imported on its own; the C
+// runtime's start-up code would patch them, this one does not.
+extern const char __RUNTIME_PSEUDO_RELOC_LIST__[];
+extern const char __RUNTIME_PSEUDO_RELOC_LIST_END__[];
+
+[[noreturn]] void LauncherStartup() {
+  if (__RUNTIME_PSEUDO_RELOC_LIST__ != __RUNTIME_PSEUDO_RELOC_LIST_END__) {
+    dovex_util::WriteStdErrNarrow(
+        "LAUNCHER ERROR: internal error: the launcher was linked with data "
+        "imports that nothing resolves\n");
+    ExitProcess(1);
+  }
+  __set_app_type(1);  // console application
+  int argc = 0;
+  wchar_t** argv = nullptr;
+  wchar_t** env = nullptr;
+  StartupInfo info = {0};
+  if (__wgetmainargs(&argc, &argv, &env, 0, &info) < 0) ExitProcess(255);
+  size_t count = 0;
+  while (__CTOR_LIST__[count + 1] != nullptr) ++count;
+  for (size_t i = count; i >= 1; --i) __CTOR_LIST__[i]();
+  ExitProcess(static_cast<UINT>(wmain(argc, argv)));
+}
+}
