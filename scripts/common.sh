@@ -57,12 +57,16 @@ ensure_persistent_wineserver() {
 }
 
 wineserver_is_persistent() {
-  local prefix pid
-  prefix="$(cd "$WINEPREFIX" 2>/dev/null && pwd -P)" || return 1
-  for pid in $(pgrep -u "$(id -u)" '^wineserver' || true); do
-    [ "$(readlink "/proc/$pid/cwd" 2>/dev/null)" = "$prefix" ] || continue
+  local server proc
+  # A prefix's server works in a folder named after the prefix's device and
+  # inode.
+  server="$(stat -c '%d %i' "$WINEPREFIX" 2>/dev/null)" || return 1
+  server="$(printf 'server-%x-%x' $server)"
+  for proc in /proc/[0-9]*; do
+    case "$(cat "$proc/comm" 2>/dev/null)" in wineserver*) ;; *) continue ;; esac
+    [ "$(basename "$(readlink "$proc/cwd" 2>/dev/null)")" = "$server" ] || continue
     # "-p" without a number: persistent until killed.
-    tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | grep -qx -- '-p' && return 0
+    tr '\0' '\n' <"$proc/cmdline" 2>/dev/null | grep -qx -- '-p' && return 0
   done
   return 1
 }
