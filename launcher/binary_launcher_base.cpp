@@ -63,7 +63,7 @@ std::wstring BinaryLauncherBase::RequireLaunchValue(
     const std::string& key) const {
   const auto entry = info_table.find(key);
   if (entry == info_table.end()) {
-    FatalLauncherError(L"Cannot find key \"%hs\" from launch data.\n", key);
+    FatalLauncherError("Cannot find key \"%hs\" from launch data.\n", key);
   }
   return entry->second;
 }
@@ -88,7 +88,7 @@ std::wstring BinaryLauncherBase::Rlocation(const std::wstring& path,
   const auto entry = manifest_entries.find(key);
   if (entry == manifest_entries.end()) {
     FatalLauncherError(
-        L"Rlocation failed on %s, path doesn't exist in MANIFEST file", key);
+        "Rlocation failed on %s, path doesn't exist in MANIFEST file", key);
   }
   return entry->second;
 }

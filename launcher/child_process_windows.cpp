@@ -47,7 +47,7 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
                       &startup, &process)) {
     const DWORD error = GetLastError();
     const std::string reason = LastErrorReason();
-    PrintLauncherError(L"Cannot launch process: %s\nReason: %hs",
+    PrintLauncherError("Cannot launch process: %s\nReason: %hs",
                        command_line.get(), reason);
     return error;
   }
@@ -57,7 +57,7 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
 
   if (WaitForSingleObject(child.Get(), INFINITE) == WAIT_FAILED) {
     const DWORD error = GetLastError();
-    PrintLauncherError(L"Cannot wait for process: %s\nReason: %hs",
+    PrintLauncherError("Cannot wait for process: %s\nReason: %hs",
                        command_line.get(), LastErrorReason());
     return error != 0 ? error : 1;
   }
@@ -65,7 +65,7 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
   if (!GetExitCodeProcess(child.Get(), &exit_code)) {
     // Never report success for a status we could not read.
     const DWORD error = GetLastError();
-    PrintLauncherError(L"Cannot read the exit code of process: %s: %hs",
+    PrintLauncherError("Cannot read the exit code of process: %s: %hs",
                        command_line.get(), LastErrorReasonLine());
     return error != 0 ? error : 1;
   }

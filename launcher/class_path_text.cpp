@@ -39,7 +39,7 @@ std::wstring ClassPathTextFor(const std::wstring& classpath,
     if (dovex_util::HasWindowsRoot(entry)) {
       std::wstring normalized;
       if (!NormalizeAndLowercase(entry, &normalized)) {
-        FatalLauncherError(L"CreateClasspathJar failed");
+        FatalLauncherError("CreateClasspathJar failed");
       }
       is_directory = IsExistingDirectory(normalized);
       if (normalized[0] != manifest_dir[0]) {
@@ -52,7 +52,7 @@ std::wstring ClassPathTextFor(const std::wstring& classpath,
           std::wstring error;
           if (native::CreateJunction(path, target, &error) !=
               native::kJunctionOk) {
-            FatalLauncherError(L"CreateClasspathJar failed: %s", error);
+            FatalLauncherError("CreateClasspathJar failed: %s", error);
           }
           junction = junction_table.emplace(target, path).first;
         }
@@ -60,7 +60,7 @@ std::wstring ClassPathTextFor(const std::wstring& classpath,
       }
       std::wstring relative;
       if (!RelativePathFrom(normalized, manifest_dir, &relative)) {
-        FatalLauncherError(L"CreateClasspathJar failed");
+        FatalLauncherError("CreateClasspathJar failed");
       }
       entry = relative;
     } else {

@@ -28,7 +28,7 @@ void BuildChildCommandLine(wchar_t* buffer, const std::wstring& executable,
                            const std::vector<std::wstring>& arguments) {
   const std::wstring text = ChildCommandLineText(executable, arguments);
   if (text.size() > kMaxCommandLineLength) {
-    FatalLauncherError(L"Command line too long: %s", text);
+    FatalLauncherError("Command line too long: %s", text);
   }
   std::wmemcpy(buffer, text.c_str(), text.size() + 1);
   buffer[kMaxCommandLineLength] = L'\0';
@@ -45,7 +45,7 @@ void PrintChildCommand(const std::wstring& executable,
                        const std::vector<std::wstring>& arguments) {
   std::wstring text = executable + L"\n";
   for (const std::wstring& argument : arguments) text += argument + L"\n";
-  PrintToStdout(L"%s", text);
+  PrintToStdout("%s", text);
 }
 
 bool PrintCommandIfRequested(const std::wstring& executable,

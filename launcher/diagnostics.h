@@ -13,22 +13,22 @@ void PrintLauncherErrorText(const std::wstring& message);
 int PrintToStdoutText(const std::wstring& text);
 
 // One line "LAUNCHER ERROR: " + message on standard error; the caller goes on.
-template <typename... Args>
-void PrintLauncherError(const wchar_t* format, const Args&... args) {
+// Each format is narrow or wide: const char* or const wchar_t*.
+template <typename Char, typename... Args>
+void PrintLauncherError(const Char* format, const Args&... args) {
   PrintLauncherErrorText(FormatLauncherMessage(format, {MessageArg(args)...}));
 }
 
 // The same line, then the process ends with status 1.
-template <typename... Args>
-[[noreturn]] void FatalLauncherError(const wchar_t* format,
-                                     const Args&... args) {
+template <typename Char, typename... Args>
+[[noreturn]] void FatalLauncherError(const Char* format, const Args&... args) {
   FatalLauncherErrorText(FormatLauncherMessage(format, {MessageArg(args)...}));
 }
 
 // Formatted text on standard output, nothing added; returns the number of
 // characters written, or -1.
-template <typename... Args>
-int PrintToStdout(const wchar_t* format, const Args&... args) {
+template <typename Char, typename... Args>
+int PrintToStdout(const Char* format, const Args&... args) {
   return PrintToStdoutText(
       FormatLauncherMessage(format, {MessageArg(args)...}));
 }

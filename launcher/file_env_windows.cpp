@@ -23,7 +23,7 @@ std::wstring ToAbsoluteWindowsPath(const wchar_t* path) {
   std::wstring absolute;
   std::string reason;
   if (!dovex_util::AsExtendedAbsolutePath(path, &absolute, &reason)) {
-    FatalLauncherError(L"Couldn't convert %s to absolute Windows path: %hs",
+    FatalLauncherError("Couldn't convert %s to absolute Windows path: %hs",
                        path, reason);
   }
   return absolute;

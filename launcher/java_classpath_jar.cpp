@@ -36,7 +36,7 @@ std::wstring JavaBinaryLauncher::GetManifestJarDir(
   }
   std::wstring normalized;
   if (!NormalizeAndLowercase(dir, &normalized)) {
-    FatalLauncherError(L"GetManifestJarDir Failed");
+    FatalLauncherError("GetManifestJarDir Failed");
   }
   return normalized;
 }
@@ -48,7 +48,7 @@ std::wstring JavaBinaryLauncher::ComputeJunctionBase() const {
       WithExeExtension(LauncherArguments()[0]) + L".j");
   std::wstring normalized;
   if (!NormalizeAndLowercase(base, &normalized)) {
-    FatalLauncherError(L"Failed to get normalized junction base directory.");
+    FatalLauncherError("Failed to get normalized junction base directory.");
   }
   return normalized;
 }
@@ -73,7 +73,7 @@ std::wstring JavaBinaryLauncher::CreateClasspathJar(
   const std::wstring run_id = RandomAlnumString(10);
   junction_run_.reset(new JunctionRun(junction_base, run_id));
   if (!junction_run_->Acquire()) {
-    FatalLauncherError(L"CreateClasspathJar failed: cannot take %s: %hs",
+    FatalLauncherError("CreateClasspathJar failed: cannot take %s: %hs",
                        junction_run_->folder(), LastErrorReasonLine());
   }
 
@@ -83,7 +83,7 @@ std::wstring JavaBinaryLauncher::CreateClasspathJar(
   std::wstring manifest_path = program + L"-" + run_id + L".jar_manifest";
   dovex_util::AddLongPathPrefixIfNeeded(&manifest_path);
   if (!WriteFileBytes(manifest_path, ClassPathManifestBytes(class_path_text))) {
-    FatalLauncherError(L"Couldn't write jar manifest file: %s", manifest_path);
+    FatalLauncherError("Couldn't write jar manifest file: %s", manifest_path);
   }
 
   const std::wstring jar_path = program + L"-" + run_id + L"-classpath.jar";
@@ -94,7 +94,7 @@ std::wstring JavaBinaryLauncher::CreateClasspathJar(
       L"cvfm", QuoteChildArgument(jar_path, false),
       QuoteChildArgument(manifest_path, false)};
   if (RunChildProcess(jar_tool, jar_arguments, true) != 0) {
-    FatalLauncherError(L"Couldn't create classpath jar: %s", jar_path);
+    FatalLauncherError("Couldn't create classpath jar: %s", jar_path);
   }
   EraseFile(manifest_path);
   return jar_path;

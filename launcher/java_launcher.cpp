@@ -41,7 +41,7 @@ std::uint32_t JavaBinaryLauncher::Launch() {
       Rlocation(RequireLaunchValue("java_bin_path"), false);
   if (flags_.print_java_only ||
       RequireLaunchValue("java_start_class") == L"--print_javabin") {
-    PrintToStdout(L"%s\n", java);
+    PrintToStdout("%s\n", java);
     return 0;
   }
 
@@ -51,8 +51,8 @@ std::uint32_t JavaBinaryLauncher::Launch() {
         WithoutExeExtension(LauncherArguments()[0]) + L"_deploy.jar";
     if (!IsExistingFile(deploy_jar)) {
       FatalLauncherError(
-          L"Option --singlejar was passed, but %s does not exist.\n  (You may "
-          L"need to build it explicitly.)",
+          "Option --singlejar was passed, but %s does not exist.\n  (You may "
+          "need to build it explicitly.)",
           deploy_jar);
     }
     classpath = deploy_jar + L";";

@@ -35,7 +35,7 @@ bool EndsWith(const std::wstring& text, const wchar_t* suffix) {
 }
 
 void ReportFailedRemoval() {
-  PrintLauncherError(L"Failed to delete junction directory: %hs",
+  PrintLauncherError("Failed to delete junction directory: %hs",
                      LastErrorReason());
 }
 

@@ -25,16 +25,16 @@ bool ParseLaunchEntries(LaunchInfo& table, const char* data,
     }
     const std::string entry(data + start, static_cast<std::size_t>(at - start));
     if (equal < 0) {
-      PrintLauncherError(L"Cannot find equal symbol in line: %hs", entry);
+      PrintLauncherError("Cannot find equal symbol in line: %hs", entry);
       return false;
     }
     if (equal == start) {
-      PrintLauncherError(L"Key is empty string in line: %hs", entry);
+      PrintLauncherError("Key is empty string in line: %hs", entry);
       return false;
     }
     std::string key = entry.substr(0, static_cast<std::size_t>(equal - start));
     if (table.count(key) != 0) {
-      PrintLauncherError(L"Duplicated launch info key: %hs", key);
+      PrintLauncherError("Duplicated launch info key: %hs", key);
       return false;
     }
     table.emplace(std::move(key),

@@ -37,38 +37,38 @@ bool LoadLaunchInfo(const std::wstring& path, LaunchInfo& table) {
                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.IsValid()) {
-    PrintLauncherError(L"Cannot open %s to read its launch info: %hs", path,
+    PrintLauncherError("Cannot open %s to read its launch info: %hs", path,
                        LastErrorReasonLine());
     return false;
   }
   LARGE_INTEGER size;
   if (!GetFileSizeEx(file.Get(), &size)) {
-    PrintLauncherError(L"Cannot read the size of %s: %hs", path,
+    PrintLauncherError("Cannot read the size of %s: %hs", path,
                        LastErrorReasonLine());
     return false;
   }
   const std::int64_t file_size = size.QuadPart;
   if (file_size < 8) {
     PrintLauncherError(
-        L"%s has %hs bytes, too few to end in a launch info length field.",
-        path, dovex_util::SignedDecimal(file_size));
+        "%s has %hs bytes, too few to end in a launch info length field.", path,
+        dovex_util::SignedDecimal(file_size));
     return false;
   }
   unsigned char field[8];
   if (!ReadAt(file.Get(), file_size - 8, field, 8)) {
-    PrintLauncherError(L"Cannot read the launch info length of %s: %hs", path,
+    PrintLauncherError("Cannot read the launch info length of %s: %hs", path,
                        LastErrorReasonLine());
     return false;
   }
   const std::uint64_t length = DecodeBlockLength(field);
   if (length == 0) {
-    PrintLauncherError(L"No data appended, cannot launch anything!");
+    PrintLauncherError("No data appended, cannot launch anything!");
     return false;
   }
   if (length > static_cast<std::uint64_t>(file_size - 8)) {
     PrintLauncherError(
-        L"The launch info length of %s is %hs bytes, but only %hs bytes "
-        L"precede it.",
+        "The launch info length of %s is %hs bytes, but only %hs bytes "
+        "precede it.",
         path, dovex_util::UnsignedDecimal(length),
         dovex_util::SignedDecimal(file_size - 8));
     return false;
@@ -76,20 +76,20 @@ bool LoadLaunchInfo(const std::wstring& path, LaunchInfo& table) {
   // One read of a single call is limited to 4 GiB; a block that large is no
   // launch info anyway.
   if (length > 0xFFFFFFFFull) {
-    PrintLauncherError(L"The launch info block of %s is too large (%hs bytes).",
+    PrintLauncherError("The launch info block of %s is too large (%hs bytes).",
                        path, dovex_util::UnsignedDecimal(length));
     return false;
   }
   std::unique_ptr<char, FreeDeleter> block(
       static_cast<char*>(std::malloc(static_cast<std::size_t>(length))));
   if (!block) {
-    PrintLauncherError(L"Cannot allocate %hs bytes for the launch info of %s.",
+    PrintLauncherError("Cannot allocate %hs bytes for the launch info of %s.",
                        dovex_util::UnsignedDecimal(length), path);
     return false;
   }
   if (!ReadAt(file.Get(), file_size - 8 - static_cast<std::int64_t>(length),
               block.get(), static_cast<DWORD>(length))) {
-    PrintLauncherError(L"Cannot read the launch info of %s: %hs", path,
+    PrintLauncherError("Cannot read the launch info of %s: %hs", path,
                        LastErrorReasonLine());
     return false;
   }

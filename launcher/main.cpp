@@ -17,17 +17,17 @@ int wmain(int argc, wchar_t** argv) {
     LaunchInfo table;
     const std::wstring self = WithExeExtension(argc > 0 ? argv[0] : L"");
     if (!LoadLaunchInfo(self, table)) {
-      FatalLauncherError(L"Failed to parse launch info.");
+      FatalLauncherError("Failed to parse launch info.");
     }
     const auto type = table.find("binary_type");
     if (type == table.end()) {
-      FatalLauncherError(L"Cannot find key \"%hs\" from launch data.",
+      FatalLauncherError("Cannot find key \"%hs\" from launch data.",
                          "binary_type");
     }
     std::unique_ptr<BinaryLauncherBase> launcher =
         MakeLauncher(type->second, table, argc, argv);
     if (!launcher) {
-      FatalLauncherError(L"Unknown binary type, cannot launch anything.");
+      FatalLauncherError("Unknown binary type, cannot launch anything.");
     }
     status = launcher->Launch();
     launcher.reset();  // the launcher goes before the table it refers to

@@ -20,7 +20,7 @@ void BinaryLauncherBase::LoadManifest(const std::wstring& path) {
                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                   nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file.IsValid()) {
-    FatalLauncherError(L"Couldn't open MANIFEST file: %s", path);
+    FatalLauncherError("Couldn't open MANIFEST file: %s", path);
   }
   constexpr DWORD kChunk = 1 << 16;
   std::unique_ptr<char[]> buffer(new char[kChunk]);
@@ -29,7 +29,7 @@ void BinaryLauncherBase::LoadManifest(const std::wstring& path) {
   for (;;) {
     DWORD got = 0;
     if (!ReadFile(file.Get(), buffer.get(), kChunk, &got, nullptr)) {
-      FatalLauncherError(L"Couldn't read MANIFEST file: %s", path);
+      FatalLauncherError("Couldn't read MANIFEST file: %s", path);
     }
     if (got == 0) {
       ok = parser.Finish();
@@ -41,7 +41,7 @@ void BinaryLauncherBase::LoadManifest(const std::wstring& path) {
     }
   }
   if (!ok) {
-    FatalLauncherError(L"Wrong MANIFEST format at line: %s",
+    FatalLauncherError("Wrong MANIFEST format at line: %s",
                        dovex_util::NarrowToWide(parser.bad_line()));
   }
 }

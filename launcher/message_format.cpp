@@ -1,5 +1,7 @@
 #include "launcher/message_format.h"
 
+#include <type_traits>
+
 namespace mivra::launcher {
 
 void MessageArg::AppendTo(std::wstring& out) const {
@@ -12,26 +14,42 @@ void MessageArg::AppendTo(std::wstring& out) const {
   }
 }
 
-std::wstring FormatLauncherMessage(const wchar_t* format,
-                                   std::initializer_list<MessageArg> args) {
+namespace {
+
+template <typename Char>
+std::wstring Format(const Char* format,
+                    std::initializer_list<MessageArg> args) {
   std::wstring out;
   const MessageArg* next = args.begin();
-  for (const wchar_t* p = format; *p != L'\0'; ++p) {
-    if (*p != L'%') {
-      out += *p;
+  for (const Char* p = format; *p != 0; ++p) {
+    if (*p != '%') {
+      out += static_cast<wchar_t>(
+          static_cast<typename std::make_unsigned<Char>::type>(*p));
       continue;
     }
-    if (p[1] == L'%') {
+    if (p[1] == '%') {
       out += L'%';
       ++p;
-    } else if (p[1] == L's' || (p[1] == L'h' && p[2] == L's')) {
-      p += (p[1] == L'h') ? 2 : 1;
+    } else if (p[1] == 's' || (p[1] == 'h' && p[2] == 's')) {
+      p += (p[1] == 'h') ? 2 : 1;
       if (next != args.end()) (next++)->AppendTo(out);
     } else {
-      out += *p;  // not a conversion of ours: kept as written
+      out += L'%';  // not a conversion of ours: kept as written
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::wstring FormatLauncherMessage(const wchar_t* format,
+                                   std::initializer_list<MessageArg> args) {
+  return Format(format, args);
+}
+
+std::wstring FormatLauncherMessage(const char* format,
+                                   std::initializer_list<MessageArg> args) {
+  return Format(format, args);
 }
 
 }  // namespace mivra::launcher

@@ -1,6 +1,7 @@
 // The launcher's message formats: "%s" takes a wide string, "%hs" a narrow
 // one (shown as Latin-1), "%%" is a percent sign. Each argument carries its
-// own kind, so a message can never read a narrow string as a wide one.
+// own kind, so a message can never read a narrow string as a wide one. A
+// format may itself be narrow (ASCII, half the bytes in the executable).
 #pragma once
 
 #include <cstddef>
@@ -32,6 +33,8 @@ class MessageArg {
 };
 
 std::wstring FormatLauncherMessage(const wchar_t* format,
+                                   std::initializer_list<MessageArg> args);
+std::wstring FormatLauncherMessage(const char* format,
                                    std::initializer_list<MessageArg> args);
 
 }  // namespace mivra::launcher

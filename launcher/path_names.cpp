@@ -28,7 +28,7 @@ std::wstring RandomAlnumString(std::uint64_t length) {
 bool NormalizeAndLowercase(const std::wstring& path, std::wstring* result) {
   std::string reason;
   if (!dovex_util::AsWindowsPath(path, result, &reason)) {
-    PrintLauncherError(L"Failed to normalize %s: %hs", path, reason);
+    PrintLauncherError("Failed to normalize %s: %hs", path, reason);
     return false;
   }
   // ASCII only, as tolower does in the "C" locale the launcher never leaves.
@@ -43,15 +43,15 @@ bool RelativePathFrom(const std::wstring& path, const std::wstring& base,
   const bool path_rooted = dovex_util::HasWindowsRoot(path);
   if (path_rooted != dovex_util::HasWindowsRoot(base)) {
     PrintLauncherError(
-        L"Cannot calculate relative path from an absolute and a non-absolute"
-        L" path.\npath = %s\nbase = %s",
+        "Cannot calculate relative path from an absolute and a non-absolute"
+        " path.\npath = %s\nbase = %s",
         path, base);
     return false;
   }
   if (path_rooted && path[0] != base[0]) {
     PrintLauncherError(
-        L"Cannot calculate relative path from absolute path under different"
-        L" drives.\npath = %s\nbase = %s",
+        "Cannot calculate relative path from absolute path under different"
+        " drives.\npath = %s\nbase = %s",
         path, base);
     return false;
   }
