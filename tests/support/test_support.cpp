@@ -293,6 +293,11 @@ static StartedProcess StartProcess(const RunOptions& options) {
                       &startup, &started.process)) {
     started.result.create_error = GetLastError();
   }
+  // Processes started after this one (RunConcurrently) must not inherit
+  // these handles too, or they hold this run's output files open.
+  for (HANDLE handle : {started.in, started.out, started.err}) {
+    SetHandleInformation(handle, HANDLE_FLAG_INHERIT, 0);
+  }
   return started;
 }
 
