@@ -29,7 +29,8 @@ extern const char __RUNTIME_PSEUDO_RELOC_LIST__[];
 extern const char __RUNTIME_PSEUDO_RELOC_LIST_END__[];
 
 [[noreturn]] void LauncherStartup() {
-  if (__RUNTIME_PSEUDO_RELOC_LIST__ != __RUNTIME_PSEUDO_RELOC_LIST_END__) {
+  const char* pseudo_relocations = __RUNTIME_PSEUDO_RELOC_LIST__;
+  if (pseudo_relocations != __RUNTIME_PSEUDO_RELOC_LIST_END__) {
     dovex_util::WriteStdErrNarrow(
         "LAUNCHER ERROR: internal error: the launcher was linked with data "
         "imports that nothing resolves\n");
@@ -40,7 +41,11 @@ extern const char __RUNTIME_PSEUDO_RELOC_LIST_END__[];
   wchar_t** argv = nullptr;
   wchar_t** env = nullptr;
   StartupInfo info = {0};
-  if (__wgetmainargs(&argc, &argv, &env, 0, &info) < 0) ExitProcess(255);
+  // Fails only when the argument vector cannot be allocated.
+  if (__wgetmainargs(&argc, &argv, &env, 0, &info) < 0) {
+    dovex_util::WriteStdErrNarrow("LAUNCHER ERROR: out of memory\n");
+    ExitProcess(1);
+  }
   size_t count = 0;
   while (__CTOR_LIST__[count + 1] != nullptr) ++count;
   for (size_t i = count; i >= 1; --i) __CTOR_LIST__[i]();
