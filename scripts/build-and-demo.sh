@@ -4,4 +4,4 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ensure_packages
 ensure_wine_prefix
 configure_and_build
-bash "$ROOT/scripts/demo.sh" "$BUILD_DIR/bin"
+without_address_randomisation bash "$ROOT/scripts/demo.sh" "$BUILD_DIR/bin"

@@ -71,6 +71,19 @@ wineserver_is_persistent() {
   return 1
 }
 
+# Wine maps its shared user data at a fixed address; now and then (about one
+# start in 5,000) the kernel's address-space randomisation has put something
+# there, and the program ends at once with status 1 ("failed to map the
+# shared user data"). Test runs switch the randomisation off for Wine and
+# everything it starts; the setting is inherited by child processes.
+without_address_randomisation() {
+  if setarch "$(uname -m)" -R true 2>/dev/null; then
+    setarch "$(uname -m)" -R "$@"
+  else
+    "$@"
+  fi
+}
+
 configure_and_build() {
   cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" >/dev/null

@@ -6,4 +6,4 @@ ensure_packages
 ensure_wine_prefix
 configure_and_build
 cd "$BUILD_DIR"
-ctest --output-on-failure -j "$(nproc)" "$@"
+without_address_randomisation ctest --output-on-failure -j "$(nproc)" "$@"

@@ -5,21 +5,26 @@
 # waits for the daemons instead of the program. The program writes to files
 # here, and this script passes their contents and its status on.
 #
-# Rarely (about one start in several thousand, under load), Wine ends a
-# program with status 1 before it has run at all: within a few milliseconds
-# and without a byte of output. Every program that ctest starts here (the
-# GoogleTest executables) writes a line before anything else, so such a
-# start is made once more, and said so on standard error.
+# Address-space randomisation is switched off for Wine and what it starts:
+# now and then it puts something where Wine maps its shared user data, and
+# the program ends at once with status 1. Should a program still end that
+# way (non-zero, not a byte of output: every program that ctest starts here
+# writes a line before anything else), it is started once more, and that is
+# said on standard error.
 dir=$(mktemp -d "${TMPDIR:-/tmp}/wine-run.XXXXXX") || exit 125
 trap 'rm -rf "$dir"' EXIT
 trap 'exit 130' INT TERM
+set -- wine "$@"
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+  set -- setarch "$(uname -m)" -R "$@"
+fi
 for attempt in 1 2; do
   status=0
-  wine "$@" >"$dir/out" 2>"$dir/err" || status=$?
+  "$@" >"$dir/out" 2>"$dir/err" || status=$?
   if [ "$status" -eq 0 ] || [ -s "$dir/out" ] || [ -s "$dir/err" ]; then
     break
   fi
-  echo "wine-run.sh: $1 ended with status $status without any output" \
+  echo "wine-run.sh: $* ended with status $status without any output" \
     "(start $attempt)" >&2
 done
 cat "$dir/out"
