@@ -37,7 +37,9 @@ class JunctionRun {
 // Clears what dead runs left below base: their junctions and folders, their
 // leftover locks, and the classpath jar and jar manifest named after them
 // (program_path + "-" + R + ...). Live runs' folders are left alone. Removes
-// base itself when nothing is left in it.
+// base itself when nothing is left in it. One run at a time does this, under
+// base + ".lock"; a run that cannot take that lock within seconds leaves the
+// clearing to a later run.
 void RemoveDeadRunLeftovers(const std::wstring& base,
                             const std::wstring& program_path);
 

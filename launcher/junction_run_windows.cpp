@@ -46,6 +46,37 @@ bool RunIsDead(const std::wstring& lock) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
+// Only one run clears dead runs' leftovers at a time: two runs removing the
+// same dead folder at once make each other's removals fail. The lock is a
+// file beside the base, so that the base can be removed while it is held;
+// the system deletes it when its holder ends, however it ends.
+class CleanupLock {
+ public:
+  explicit CleanupLock(const std::wstring& base) {
+    const std::wstring path = ToAbsoluteWindowsPath(base + kLockSuffix);
+    // A clearing takes milliseconds; waiting this long means the holder is
+    // stuck, and its leftovers wait for a later run.
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+      handle_.Reset(CreateFileW(
+          path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+      if (handle_.IsValid()) return;
+      const DWORD error = GetLastError();
+      // Held by another run, or being deleted as its holder lets go.
+      if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) {
+        return;
+      }
+      Sleep(kPauseMs);
+    }
+  }
+  bool held() const { return handle_.IsValid(); }
+
+ private:
+  static constexpr int kAttempts = 200;
+  static constexpr DWORD kPauseMs = 10;
+  dovex_util::ScopedHandle handle_;
+};
+
 }  // namespace
 
 struct JunctionRun::Lock {
@@ -80,6 +111,10 @@ bool JunctionRun::Acquire() {
 
 void JunctionRun::Release() {
   if (!lock_) return;
+  // Under the clearing lock too, so that a run clearing dead runs never
+  // works from a listing that this removal has made stale. Without it (a
+  // stuck holder), the run still removes what is its own.
+  const CleanupLock cleanup(base_);
   RemoveJunctionFolder(folder_);
   lock_.reset();  // closing deletes the lock
 }
@@ -96,6 +131,9 @@ void RemoveJunctionFolder(const std::wstring& folder) {
 void RemoveDeadRunLeftovers(const std::wstring& base,
                             const std::wstring& program_path) {
   if (!IsExistingDirectory(base)) return;
+  const CleanupLock lock(base);
+  // The run that held the lock may have removed the base meanwhile.
+  if (!lock.held() || !IsExistingDirectory(base)) return;
   EntryCollector collector;
   dovex_util::ForEachDirectoryEntryW(base, &collector);
   for (const Entry& entry : collector.entries) {

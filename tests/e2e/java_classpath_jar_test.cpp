@@ -4,6 +4,7 @@
 // when the VM has ended.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "tests/support/program_fixture.h"
@@ -33,11 +34,12 @@ std::vector<std::wstring> Leftovers(const ProgramFixture& program) {
     const std::wstring name = data.cFileName;
     if (name.find(L"classpath.jar") != std::wstring::npos ||
         name.find(L".jar_manifest") != std::wstring::npos ||
-        name == L"tool.exe.j") {
+        name == L"tool.exe.j" || name == L"tool.exe.j.lock") {
       found.push_back(name);
     }
   } while (FindNextFileW(find, &data));
   FindClose(find);
+  std::sort(found.begin(), found.end());
   return found;
 }
 
@@ -232,15 +234,24 @@ TEST(ClasspathJar, EntryOnAnotherDriveNeedsAJunction) {
 
 TEST(ClasspathJar, OverlappingRunsEachKeepTheirJar) {
   ProgramFixture program = JavaProgram(L"jar_overlap");
+  // Dead runs' folders that every run finds to clear as it starts: runs
+  // clearing at the same moment must not get in each other's way.
+  const std::wstring base = JunctionBase(program);
+  CreateDirectoryW(base.c_str(), nullptr);
+  for (int i = 0; i < 60; ++i) {
+    const std::wstring dead = base + L"\\DeadRun" + std::to_wstring(100 + i);
+    CreateDirectoryW(dead.c_str(), nullptr);
+  }
   std::vector<RunOptions> runs;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 8; ++i) {
     RunOptions options;
     options.args = {L"--classpath_limit=0"};
     // Each VM checks that its jar and its junction folder exist when it
     // starts and still exist when it ends, while the other runs start and
-    // finish around it.
+    // finish around it. Runs end in two waves, so that several clear dead
+    // runs' leftovers at the same moment.
     options.env = {{L"STAND_IN_CHECK_CLASSPATH_JAR", L"1"},
-                   {L"STAND_IN_SLEEP_MS", std::to_wstring(300 + 250 * (i % 3))},
+                   {L"STAND_IN_SLEEP_MS", std::to_wstring(300 + 300 * (i % 2))},
                    {L"STAND_IN_RECORD_DIR", std::nullopt}};
     runs.push_back(program.Options(options));
     runs.back().env.push_back({L"STAND_IN_RECORD_DIR", std::nullopt});
@@ -249,6 +260,36 @@ TEST(ClasspathJar, OverlappingRunsEachKeepTheirJar) {
     EXPECT_EQ(result.exit_code, 0u) << result.err;
     EXPECT_EQ(result.err, "");
   }
+  EXPECT_EQ(Leftovers(program), std::vector<std::wstring>());
+}
+
+TEST(ClasspathJar, OneRunAtATimeClearsDeadRuns) {
+  ProgramFixture program = JavaProgram(L"jar_clearing");
+  const std::wstring base = JunctionBase(program);
+  CreateDirectoryW(base.c_str(), nullptr);
+  CreateDirectoryW((base + L"\\DeadRun001").c_str(), nullptr);
+  WriteFileBytes(program.dir + L"\\tool-DeadRun001-classpath.jar", "j");
+  // Another run is clearing: it holds the clearing lock beside the base.
+  HANDLE clearing = CreateFileW(
+      (base + L".lock").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  ASSERT_NE(clearing, INVALID_HANDLE_VALUE);
+
+  // This run waits for its turn, gives up, and leaves the clearing to a
+  // later run; it still runs the VM and removes its own jar and folder.
+  RunResult result = program.Run({L"--classpath_limit=0"});
+  EXPECT_EQ(result.exit_code, 0u) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_TRUE(DirExists(base + L"\\DeadRun001"));
+  EXPECT_TRUE(FileExists(program.dir + L"\\tool-DeadRun001-classpath.jar"));
+  EXPECT_EQ(Leftovers(program),
+            (std::vector<std::wstring>{L"tool-DeadRun001-classpath.jar",
+                                       L"tool.exe.j", L"tool.exe.j.lock"}));
+
+  CloseHandle(clearing);
+  result = program.Run({L"--classpath_limit=0"});
+  EXPECT_EQ(result.exit_code, 0u) << result.err;
+  EXPECT_EQ(result.err, "");
   EXPECT_EQ(Leftovers(program), std::vector<std::wstring>());
 }
 
