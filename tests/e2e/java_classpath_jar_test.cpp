@@ -47,6 +47,23 @@ std::string Manifest(const std::string& class_path_line) {
   return "Manifest-Version: 1.0\r\n" + class_path_line + "\r\n";
 }
 
+// What a run leaves when it dies: its folder below the junction base and
+// its classpath jar.
+void PlantRunLeftovers(const ProgramFixture& program,
+                       const std::wstring& run_id) {
+  const std::wstring base = JunctionBase(program);
+  CreateDirectoryW(base.c_str(), nullptr);
+  CreateDirectoryW((base + L"\\" + run_id).c_str(), nullptr);
+  WriteFileBytes(program.dir + L"\\tool-" + run_id + L"-classpath.jar", "j");
+}
+
+// A run with a classpath jar, which must succeed without a word.
+void RunWithJar(ProgramFixture& program) {
+  const RunResult result = program.Run({L"--classpath_limit=0"});
+  EXPECT_EQ(result.exit_code, 0u) << result.err;
+  EXPECT_EQ(result.err, "");
+}
+
 std::wstring VmClasspath(const ProgramFixture& program) {
   Record record = program.RecordOf(L"java");
   return record.args.size() > 2 ? record.args[2] : L"";
@@ -266,9 +283,7 @@ TEST(ClasspathJar, OverlappingRunsEachKeepTheirJar) {
 TEST(ClasspathJar, OneRunAtATimeClearsDeadRuns) {
   ProgramFixture program = JavaProgram(L"jar_clearing");
   const std::wstring base = JunctionBase(program);
-  CreateDirectoryW(base.c_str(), nullptr);
-  CreateDirectoryW((base + L"\\DeadRun001").c_str(), nullptr);
-  WriteFileBytes(program.dir + L"\\tool-DeadRun001-classpath.jar", "j");
+  PlantRunLeftovers(program, L"DeadRun001");
   // Another run is clearing: it holds the clearing lock beside the base.
   HANDLE clearing = CreateFileW(
       (base + L".lock").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -277,44 +292,34 @@ TEST(ClasspathJar, OneRunAtATimeClearsDeadRuns) {
 
   // This run waits for its turn, gives up, and leaves the clearing to a
   // later run; it still runs the VM and removes its own jar and folder.
-  RunResult result = program.Run({L"--classpath_limit=0"});
-  EXPECT_EQ(result.exit_code, 0u) << result.err;
-  EXPECT_EQ(result.err, "");
+  RunWithJar(program);
   EXPECT_TRUE(DirExists(base + L"\\DeadRun001"));
-  EXPECT_TRUE(FileExists(program.dir + L"\\tool-DeadRun001-classpath.jar"));
   EXPECT_EQ(Leftovers(program),
             (std::vector<std::wstring>{L"tool-DeadRun001-classpath.jar",
                                        L"tool.exe.j", L"tool.exe.j.lock"}));
 
   CloseHandle(clearing);
-  result = program.Run({L"--classpath_limit=0"});
-  EXPECT_EQ(result.exit_code, 0u) << result.err;
-  EXPECT_EQ(result.err, "");
+  RunWithJar(program);
   EXPECT_EQ(Leftovers(program), std::vector<std::wstring>());
 }
 
 TEST(ClasspathJar, DeadRunsAreClearedLiveRunsKept) {
   ProgramFixture program = JavaProgram(L"jar_dead_runs");
   const std::wstring base = JunctionBase(program);
-  CreateDirectoryW(base.c_str(), nullptr);
   // A dead run: its folder, jar and manifest, no lock.
-  CreateDirectoryW((base + L"\\DeadRun001").c_str(), nullptr);
-  WriteFileBytes(program.dir + L"\\tool-DeadRun001-classpath.jar", "j");
+  PlantRunLeftovers(program, L"DeadRun001");
   WriteFileBytes(program.dir + L"\\tool-DeadRun001.jar_manifest", "m");
   // A dead run's lock that was never deleted.
   WriteFileBytes(base + L"\\DeadRun002.lock", "");
   // A live run: its lock is held open, as a running launcher holds it.
-  CreateDirectoryW((base + L"\\LiveRun003").c_str(), nullptr);
-  WriteFileBytes(program.dir + L"\\tool-LiveRun003-classpath.jar", "j");
+  PlantRunLeftovers(program, L"LiveRun003");
   HANDLE live =
       CreateFileW((base + L"\\LiveRun003.lock").c_str(), GENERIC_WRITE,
                   FILE_SHARE_READ, nullptr, CREATE_NEW,
                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   ASSERT_NE(live, INVALID_HANDLE_VALUE);
 
-  RunResult result = program.Run({L"--classpath_limit=0"});
-  EXPECT_EQ(result.exit_code, 0u) << result.err;
-  EXPECT_EQ(result.err, "");
+  RunWithJar(program);
   EXPECT_FALSE(DirExists(base + L"\\DeadRun001"));
   EXPECT_FALSE(FileExists(program.dir + L"\\tool-DeadRun001-classpath.jar"));
   EXPECT_FALSE(FileExists(program.dir + L"\\tool-DeadRun001.jar_manifest"));
@@ -324,8 +329,7 @@ TEST(ClasspathJar, DeadRunsAreClearedLiveRunsKept) {
 
   // Once the live run has ended, the next run clears it too.
   CloseHandle(live);
-  result = program.Run({L"--classpath_limit=0"});
-  EXPECT_EQ(result.exit_code, 0u) << result.err;
+  RunWithJar(program);
   EXPECT_FALSE(DirExists(base));
   EXPECT_FALSE(FileExists(program.dir + L"\\tool-LiveRun003-classpath.jar"));
 }
