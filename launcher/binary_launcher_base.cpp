@@ -18,29 +18,23 @@ std::wstring ForwardSlashes(std::wstring path) {
 
 // The first existing MANIFEST among: $RUNFILES_MANIFEST_FILE,
 // $RUNFILES_DIR/MANIFEST, <exe>.runfiles/MANIFEST, <exe>.runfiles_manifest.
-std::wstring DiscoverManifestPath(const std::wstring& argv0) {
+// runfiles_dir: the value of RUNFILES_DIR, null when it is not set.
+std::wstring DiscoverManifestPath(const std::wstring* runfiles_dir,
+                                  const std::wstring& exe_runfiles) {
   std::wstring candidate;
   if (ReadEnvVar(L"RUNFILES_MANIFEST_FILE", &candidate) &&
       IsExistingFile(candidate)) {
     return ForwardSlashes(candidate);
   }
-  std::wstring runfiles_dir;
-  if (ReadEnvVar(L"RUNFILES_DIR", &runfiles_dir)) {
-    candidate = runfiles_dir + L"/MANIFEST";
+  if (runfiles_dir != nullptr) {
+    candidate = *runfiles_dir + L"/MANIFEST";
     if (IsExistingFile(candidate)) return ForwardSlashes(candidate);
   }
-  const std::wstring exe_runfiles = WithExeExtension(argv0) + L".runfiles";
   for (const wchar_t* suffix : {L"/MANIFEST", L"_manifest"}) {
     candidate = exe_runfiles + suffix;
     if (IsExistingFile(candidate)) return ForwardSlashes(candidate);
   }
   return std::wstring();
-}
-
-std::wstring DiscoverRunfilesDir(const std::wstring& argv0) {
-  std::wstring runfiles_dir;
-  if (ReadEnvVar(L"RUNFILES_DIR", &runfiles_dir)) return runfiles_dir;
-  return WithExeExtension(argv0) + L".runfiles";
 }
 
 }  // namespace
@@ -49,8 +43,12 @@ BinaryLauncherBase::BinaryLauncherBase(const LaunchInfo& table, int argc,
                                        wchar_t** argv)
     : info_table(table) {
   const std::wstring argv0 = argc > 0 ? argv[0] : L"";
-  manifest_path = DiscoverManifestPath(argv0);
-  runfiles_root = DiscoverRunfilesDir(argv0);
+  std::wstring runfiles_dir;
+  const bool has_runfiles_dir = ReadEnvVar(L"RUNFILES_DIR", &runfiles_dir);
+  const std::wstring exe_runfiles = WithExeExtension(argv0) + L".runfiles";
+  manifest_path = DiscoverManifestPath(
+      has_runfiles_dir ? &runfiles_dir : nullptr, exe_runfiles);
+  runfiles_root = has_runfiles_dir ? runfiles_dir : exe_runfiles;
   workspace = RequireLaunchValue("workspace_name");
   symlinks_enabled = RequireLaunchValue("symlink_runfiles_enabled") == L"1";
   arguments.reserve(argc > 0 ? static_cast<std::size_t>(argc) : 0);

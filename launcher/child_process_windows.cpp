@@ -69,8 +69,6 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
                        command_line.get(), LastErrorReasonLine());
     return error != 0 ? error : 1;
   }
-  child.Close();
-  thread.Close();
   return exit_code;
 }
 

@@ -54,12 +54,10 @@ std::wstring JavaBinaryLauncher::ComputeJunctionBase() const {
 }
 
 void JavaBinaryLauncher::RemoveClasspathJunctions() {
-  if (junction_run_) {
-    junction_run_->Release();
-    junction_run_.reset();
-  }
   RemoveDeadRunLeftovers(ComputeJunctionBase(),
-                         WithoutExeExtension(LauncherArguments()[0]));
+                         WithoutExeExtension(LauncherArguments()[0]),
+                         junction_run_.get());
+  junction_run_.reset();
 }
 
 std::wstring JavaBinaryLauncher::CreateClasspathJar(
@@ -68,7 +66,7 @@ std::wstring JavaBinaryLauncher::CreateClasspathJar(
   const std::wstring manifest_dir = GetManifestJarDir(program);
   const std::wstring junction_base = ComputeJunctionBase();
 
-  RemoveClasspathJunctions();
+  RemoveDeadRunLeftovers(junction_base, program);
   // Taking the run's lock creates the base (and its parents) too.
   const std::wstring run_id = RandomAlnumString(10);
   junction_run_.reset(new JunctionRun(junction_base, run_id));

@@ -25,6 +25,7 @@ class JunctionRun {
   // base\R, where this run's junctions go.
   const std::wstring& folder() const { return folder_; }
   // Removes this run's junctions and folder and releases the lock.
+  // RemoveDeadRunLeftovers calls it under the clearing lock.
   void Release();
 
  private:
@@ -39,9 +40,13 @@ class JunctionRun {
 // (program_path + "-" + R + ...). Live runs' folders are left alone. Removes
 // base itself when nothing is left in it. One run at a time does this, under
 // base + ".lock"; a run that cannot take that lock within seconds leaves the
-// clearing to a later run.
+// clearing to a later run. ending_run, when given, is released first, under
+// the same lock (or without it, when it cannot be had: its folder is its
+// own), so that no run ever clears from a listing that this release has
+// made stale.
 void RemoveDeadRunLeftovers(const std::wstring& base,
-                            const std::wstring& program_path);
+                            const std::wstring& program_path,
+                            JunctionRun* ending_run = nullptr);
 
 // Removes every entry below folder (junctions and files, never what a
 // junction leads to), then folder itself; reports each failure.

@@ -111,10 +111,6 @@ bool JunctionRun::Acquire() {
 
 void JunctionRun::Release() {
   if (!lock_) return;
-  // Under the clearing lock too, so that a run clearing dead runs never
-  // works from a listing that this removal has made stale. Without it (a
-  // stuck holder), the run still removes what is its own.
-  const CleanupLock cleanup(base_);
   RemoveJunctionFolder(folder_);
   lock_.reset();  // closing deletes the lock
 }
@@ -129,9 +125,14 @@ void RemoveJunctionFolder(const std::wstring& folder) {
 }
 
 void RemoveDeadRunLeftovers(const std::wstring& base,
-                            const std::wstring& program_path) {
-  if (!IsExistingDirectory(base)) return;
+                            const std::wstring& program_path,
+                            JunctionRun* ending_run) {
+  if (!IsExistingDirectory(base)) {
+    if (ending_run != nullptr) ending_run->Release();
+    return;
+  }
   const CleanupLock lock(base);
+  if (ending_run != nullptr) ending_run->Release();
   // The run that held the lock may have removed the base meanwhile.
   if (!lock.held() || !IsExistingDirectory(base)) return;
   EntryCollector collector;
@@ -151,9 +152,7 @@ void RemoveDeadRunLeftovers(const std::wstring& base,
     }
   }
   // Succeeds only when no live run is left in it.
-  const std::wstring absolute = ToAbsoluteWindowsPath(base);
-  if (!RemoveDirectoryW(absolute.c_str()) &&
-      GetLastError() != ERROR_DIR_NOT_EMPTY) {
+  if (!EraseDirectory(base) && GetLastError() != ERROR_DIR_NOT_EMPTY) {
     ReportFailedRemoval();
   }
 }

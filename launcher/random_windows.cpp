@@ -21,7 +21,10 @@ BCryptGenRandomFunction LoadBCryptGenRandom() {
       LoadLibraryExW(L"bcrypt.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   if (module == nullptr) return nullptr;
   FARPROC address = GetProcAddress(module, "BCryptGenRandom");
-  if (address == nullptr) return nullptr;
+  if (address == nullptr) {
+    FreeLibrary(module);
+    return nullptr;
+  }
   return reinterpret_cast<BCryptGenRandomFunction>(
       reinterpret_cast<void*>(address));
 }

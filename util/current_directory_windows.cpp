@@ -2,21 +2,15 @@
 
 #include <string>
 
+#include "util/file_fatal.h"
 #include "util/file_windows.h"
-#include "util/logging.h"
 
 namespace dovex_util {
 
 namespace {
 
 [[noreturn]] void FailCurrentDirectory() {
-  // Taken before anything else can overwrite the thread's last error.
-  const std::string reason = DescribeLastError();
-  static const std::string kSource = "util/file_windows";
-  (LogEntry(MessageLevel::Fatal, kSource, __LINE__, 36)
-   << "GetCurrentDirectoryW failed: " << reason)
-      .Emit();
-  ExitProcess(36);  // Emit ends the process; this only tells the compiler.
+  FatalFileError(__LINE__, "GetCurrentDirectoryW failed: ", nullptr, "");
 }
 
 }  // namespace

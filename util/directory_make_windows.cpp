@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "util/file_fatal.h"
 #include "util/file_windows.h"
-#include "util/logging.h"
 #include "util/path_windows.h"
 
 namespace dovex_util {
@@ -30,14 +30,8 @@ bool MakeDirectoriesW(const std::wstring& path_as_given, std::int32_t mode) {
 
   const std::wstring parent = SplitAtLastSeparator(path).first;
   if (parent.empty()) {
-    // Taken before building the entry, which may itself set the last error.
-    const std::string reason = DescribeLastError();
-    static const std::string kSource = "util/file_windows";
-    (LogEntry(MessageLevel::Fatal, kSource, __LINE__, 36)
-     << "MakeDirectoriesW(" << path_as_given
-     << ") could not find dirname: " << reason)
-        .Emit();
-    return false;
+    FatalFileError(__LINE__, "MakeDirectoriesW(", &path_as_given,
+                   ") could not find dirname: ");
   }
   // The mode only travels down the recursion; Windows has no use for it.
   if (!MakeDirectoriesW(parent, mode)) return false;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "util/directory_search_handle.h"
+#include "util/file_fatal.h"
 #include "util/file_windows.h"
-#include "util/logging.h"
 #include "util/path_windows.h"
 
 namespace dovex_util {
@@ -30,14 +30,8 @@ void ForEachDirectoryEntryW(const std::wstring& path,
 
   std::wstring directory;
   if (!AsWindowsPath(path, &directory, nullptr)) {
-    // Taken before building the entry, which may itself set the last error.
-    const std::string reason = DescribeLastError();
-    static const std::string kSource = "util/file_windows";
-    (LogEntry(MessageLevel::Fatal, kSource, __LINE__, 36)
-     << "ForEachDirectoryEntryW(" << path
-     << "): AsWindowsPath failed: " << reason)
-        .Emit();
-    return;
+    FatalFileError(__LINE__, "ForEachDirectoryEntryW(", &path,
+                   "): AsWindowsPath failed: ");
   }
   if (!HasNamespacePrefix(directory)) directory.insert(0, kExtendedPrefix);
   // A drive root already ends in its separator; a second one would name an

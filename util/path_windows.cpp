@@ -195,9 +195,8 @@ char CurrentDriveLetter() {
   const std::wstring directory = GetLowerCaseCurrentDirectory();
   const std::size_t index = HasNamespacePrefix(directory) ? 4 : 0;
   if (index >= directory.size()) return '\0';
-  wchar_t letter = directory[index];
-  if (letter >= L'A' && letter <= L'Z') letter += L'a' - L'A';
-  return static_cast<char>(letter);
+  // Already lower-case: the current directory comes folded A to Z.
+  return static_cast<char>(directory[index]);
 }
 
 }  // namespace dovex_util

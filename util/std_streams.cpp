@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "util/text_conversion.h"
+#include "util/write_all.h"
 
 namespace dovex_util {
 
@@ -15,8 +16,6 @@ std::string ToTextModeLineEnds(const std::string& bytes) {
   }
   return out;
 }
-
-namespace {
 
 bool WriteAllBytes(HANDLE handle, const std::string& bytes) {
   std::size_t done = 0;
@@ -32,6 +31,8 @@ bool WriteAllBytes(HANDLE handle, const std::string& bytes) {
   }
   return true;
 }
+
+namespace {
 
 bool IsConsole(HANDLE handle) {
   DWORD mode = 0;

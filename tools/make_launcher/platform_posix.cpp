@@ -123,21 +123,28 @@ bool ReplaceFileAtomically(const NativeString& out,
     GuardTempFile(false);
     return false;
   };
+  // The reason is the failed call's, not close's.
+  auto close_and_fail = [&](const std::string& what) {
+    const int reason = errno;
+    close(fd);
+    errno = reason;
+    return fail(what);
+  };
   for (const std::string* part : parts) {
     if (!WriteAll(fd, *part)) {
-      close(fd);
-      return fail("cannot write " + ShowNative(temp_path));
+      return close_and_fail("cannot write " + ShowNative(temp_path));
     }
   }
   // mkstemp makes the file private (0600); the copy is a program like its
   // base, so it gets the base's permissions.
   struct stat base_status;
-  if (stat(permissions_from.c_str(), &base_status) == 0) {
-    fchmod(fd, base_status.st_mode & 07777);
+  if (stat(permissions_from.c_str(), &base_status) == 0 &&
+      fchmod(fd, base_status.st_mode & 07777) != 0) {
+    return close_and_fail("cannot set the permissions of " +
+                          ShowNative(temp_path));
   }
   if (fsync(fd) != 0) {
-    close(fd);
-    return fail("cannot write " + ShowNative(temp_path));
+    return close_and_fail("cannot write " + ShowNative(temp_path));
   }
   if (close(fd) != 0) return fail("cannot write " + ShowNative(temp_path));
   if (rename(temp_path.c_str(), out.c_str()) != 0) {

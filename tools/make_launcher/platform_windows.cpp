@@ -180,8 +180,11 @@ bool ReplaceFileAtomically(const NativeString& out,
     if (!WriteAll(fd, *part)) written = false;
   }
   if (written && _commit(fd) != 0) written = false;
-  const int write_errno = errno;
-  if (_close(fd) != 0) written = false;
+  int write_errno = errno;
+  if (_close(fd) != 0 && written) {
+    written = false;
+    write_errno = errno;  // the reason is close's own
+  }
   if (!written) {
     *error = "cannot write " + ShowNative(temp_path) + ": " +
              std::strerror(write_errno);

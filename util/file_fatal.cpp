@@ -1,0 +1,20 @@
+#include "util/file_fatal.h"
+
+#include <cstdlib>
+
+#include "util/logging.h"
+
+namespace dovex_util {
+
+void FatalFileError(std::int32_t line, const char* before,
+                    const std::wstring* path, const char* after) {
+  const std::string reason = DescribeLastError();
+  static const std::string kSource = "util/file_windows";
+  LogEntry entry(MessageLevel::Fatal, kSource, line, 36);
+  entry << before;
+  if (path != nullptr) entry << *path;
+  (entry << after << reason).Emit();
+  std::exit(36);  // Emit has ended the process; this only tells the compiler
+}
+
+}  // namespace dovex_util
