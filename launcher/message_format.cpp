@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+#include "util/text_conversion.h"
+
 namespace mivra::launcher {
 
 void MessageArg::AppendTo(std::wstring& out) const {
@@ -9,9 +11,7 @@ void MessageArg::AppendTo(std::wstring& out) const {
     out.append(wide_, length_);
     return;
   }
-  for (std::size_t i = 0; i < length_; ++i) {
-    out += static_cast<wchar_t>(static_cast<unsigned char>(narrow_[i]));
-  }
+  dovex_util::AppendLatin1(out, narrow_, length_);
 }
 
 namespace {

@@ -2,15 +2,15 @@
 
 #include <cstring>
 
+#include "util/text_conversion.h"
+
 namespace mivra::launcher {
 
 namespace {
 
 std::wstring Widen(const char* bytes, std::size_t size) {
-  std::wstring wide(size, L'\0');
-  for (std::size_t i = 0; i < size; ++i) {
-    wide[i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]));
-  }
+  std::wstring wide;
+  dovex_util::AppendLatin1(wide, bytes, size);
   return wide;
 }
 

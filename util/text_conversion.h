@@ -26,6 +26,10 @@ std::basic_string<Target> UstringToVstring(const Source* source,
                                                                   const Source*,
                                                                   std::size_t));
 
+// Appends every byte of bytes[0, size) as the Latin-1 character of the same
+// value, NULs included.
+void AppendLatin1(std::wstring& out, const char* bytes, std::size_t size);
+
 // Both stop at the first NUL of their input, as the C conversions do.
 std::wstring NarrowToWide(const std::string& narrow);
 std::string WideToNarrow(const std::wstring& wide);
