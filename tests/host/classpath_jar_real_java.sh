@@ -7,11 +7,9 @@
 set -euo pipefail
 BIN="$1"
 source "$(dirname "$0")/lib_launcher_copy.bash"
-export WINEDEBUG=-all
 export LC_ALL=C.UTF-8
 export PATH="/usr/bin:$PATH"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+make_work_dir
 cd "$work"
 
 # Names are lower-case: the launcher lower-cases the paths it relates, and

@@ -6,7 +6,7 @@
 # writes the manifest for entries given relative to the jar's directory,
 # with backslashes, as the launcher passes them; the host's `jar cvfm`
 # packs it and `java -cp` must then find every class.
-# Usage: classpath_manifest_real_java.sh BIN_DIR SOURCE_DIR
+# Usage: classpath_manifest_real_java.sh BIN_DIR
 set -euo pipefail
 BIN_DIR=$(cd "$1" && pwd)
 export WINEDEBUG=-all

@@ -6,18 +6,13 @@
 set -euo pipefail
 BIN="$1"
 source "$(dirname "$0")/lib_launcher_copy.bash"
-export WINEDEBUG=-all
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+make_work_dir
 cp "$BIN/stand_in_child.exe" "$work/python.exe"
 make_copy "$work/tool.exe" binary_type=Python workspace_name=ws \
   symlink_runfiles_enabled=0 "python_bin_path=$(winpath "$work/python.exe")" \
   use_zip_file=0
-set +e
 STAND_IN_CTRL_C=1 STAND_IN_EXIT=7 STAND_IN_RECORD_DIR="$(winpath "$work")" \
-  script -qec "wine '$work/tool.exe'" /dev/null >"$work/tty.log" 2>&1
-status=$?
-set -e
+  run_in_pty "wine '$work/tool.exe'"
 if [ ! -f "$work/python.record" ]; then
   echo "the child did not run"; cat "$work/tty.log"; exit 1
 fi

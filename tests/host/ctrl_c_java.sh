@@ -7,9 +7,7 @@
 set -euo pipefail
 BIN="$1"
 source "$(dirname "$0")/lib_launcher_copy.bash"
-export WINEDEBUG=-all
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+make_work_dir
 mkdir -p "$work/jdk" "$work/lib"
 cp "$BIN/stand_in_child.exe" "$work/jdk/java.exe"
 cp "$BIN/stand_in_child.exe" "$work/jdk/jar.exe"
@@ -20,11 +18,8 @@ printf 'local_jdk/java.exe %s\nws/jar.exe %s\nws/lib/a.jar %s\n' \
 make_copy "$work/tool.exe" binary_type=Java workspace_name=ws \
   symlink_runfiles_enabled=0 java_bin_path=local_jdk/java.exe \
   java_start_class=Main classpath=lib/a.jar jvm_flags= jar_bin_path=jar.exe
-set +e
 STAND_IN_CTRL_C=1 STAND_IN_EXIT_JAVA=7 STAND_IN_RECORD_DIR="$(winpath "$work")" \
-  script -qec "wine '$work/tool.exe' --classpath_limit=0" /dev/null >"$work/tty.log" 2>&1
-status=$?
-set -e
+  run_in_pty "wine '$work/tool.exe' --classpath_limit=0"
 [ -f "$work/java.record" ] || { echo "the VM did not run"; cat "$work/tty.log"; exit 1; }
 if [ "$status" -ne 7 ]; then
   echo "launcher ended with $status, expected the VM's 7"; cat "$work/tty.log"; exit 1

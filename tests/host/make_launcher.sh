@@ -6,7 +6,7 @@
 # byte for byte and run through the real launcher.
 set -u
 BIN="$(cd "$1" && pwd)"
-export WINEDEBUG=-all
+source "$(dirname "$0")/lib_launcher_copy.bash"  # le64
 # Wine turns the Unix arguments into UTF-16 by the locale; fix it so that
 # non-ASCII arguments arrive the same way on every machine.
 export LC_ALL=C.UTF-8
@@ -25,13 +25,6 @@ fail() {
   failures=$((failures + 1))
 }
 
-# 8 little-endian bytes of a (signed 64-bit) number.
-le64() {
-  local n=$1 i
-  for i in 0 1 2 3 4 5 6 7; do
-    printf "\\$(printf '%03o' $(((n >> (8 * i)) & 255)))"
-  done
-}
 
 # with_length FILE FORMAT: the printf FORMAT bytes, then their length.
 with_length() {
