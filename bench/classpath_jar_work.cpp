@@ -8,10 +8,10 @@
 
 #include "bench/classpath_entries.h"
 #include "bench/process_figures.h"
-#include "launcher/class_path_text.h"
-#include "launcher/classpath_manifest.h"
+#include "launcher/java/class_path_text.h"
+#include "launcher/java/classpath_manifest.h"
 #include "launcher/file_env.h"
-#include "launcher/path_names.h"
+#include "launcher/java/path_names.h"
 
 namespace bench {
 

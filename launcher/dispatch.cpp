@@ -1,7 +1,7 @@
 #include "launcher/dispatch.h"
 
 #include "launcher/bash_launcher.h"
-#include "launcher/java_launcher.h"
+#include "launcher/java/java_launcher.h"
 #include "launcher/python_launcher.h"
 
 namespace mivra::launcher {

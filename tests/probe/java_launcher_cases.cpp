@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "launcher/classpath_manifest.h"
+#include "launcher/java/classpath_manifest.h"
 #include "launcher/file_env.h"
-#include "launcher/java_flags.h"
+#include "launcher/java/java_flags.h"
 #include "tests/probe/probe.h"
 #include "util/text_conversion.h"
 

@@ -4,7 +4,7 @@
 
 #include "launcher/diagnostics.h"
 #include "launcher/file_env.h"
-#include "launcher/path_names.h"
+#include "launcher/java/path_names.h"
 #include "tests/probe/probe.h"
 #include "util/path_windows.h"
 

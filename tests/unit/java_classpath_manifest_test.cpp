@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/classpath_manifest.h"
+#include "launcher/java/classpath_manifest.h"
 #include "tests/support/test_support.h"
 
 namespace {

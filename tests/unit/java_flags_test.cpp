@@ -1,6 +1,6 @@
 // The Java launcher's flags: prefix matching, integer reading, the nine
 // flag forms, the argument walk, and the fatal reports in a real process.
-#include "launcher/java_flags.h"
+#include "launcher/java/java_flags.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/text_split.h"
+#include "launcher/java/text_split.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "launcher/path_names.h"
-#include "launcher/secure_random.h"
+#include "launcher/java/path_names.h"
+#include "launcher/java/secure_random.h"
 #include "tests/support/test_support.h"
 
 namespace {

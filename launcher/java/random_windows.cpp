@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "launcher/secure_random.h"
+#include "launcher/java/secure_random.h"
 
 namespace mivra::launcher {
 

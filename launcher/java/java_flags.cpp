@@ -1,9 +1,9 @@
-#include "launcher/java_flags.h"
+#include "launcher/java/java_flags.h"
 
 #include <cwchar>
 
 #include "launcher/diagnostics.h"
-#include "launcher/text_split.h"
+#include "launcher/java/text_split.h"
 
 namespace mivra::launcher {
 namespace {

@@ -1,4 +1,4 @@
-#include "launcher/classpath_manifest.h"
+#include "launcher/java/classpath_manifest.h"
 
 #include "util/text_conversion.h"
 

@@ -2,14 +2,14 @@
 // the classpath, so that the VM's command line carries one short path. The
 // entries are relative to the jar's folder; a folder on another drive is
 // reached through a junction beside the program.
-#include "launcher/class_path_text.h"
-#include "launcher/classpath_manifest.h"
+#include "launcher/java/class_path_text.h"
+#include "launcher/java/classpath_manifest.h"
 #include "launcher/diagnostics.h"
 #include "launcher/exe_path.h"
 #include "launcher/file_env.h"
-#include "launcher/java_launcher.h"
+#include "launcher/java/java_launcher.h"
 #include "launcher/last_error_reason.h"
-#include "launcher/path_names.h"
+#include "launcher/java/path_names.h"
 #include "launcher/quoting.h"
 #include "util/file_windows.h"
 #include "util/path_windows.h"

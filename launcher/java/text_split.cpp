@@ -1,4 +1,4 @@
-#include "launcher/text_split.h"
+#include "launcher/java/text_split.h"
 
 namespace mivra::launcher {
 

@@ -1,10 +1,10 @@
-#include "launcher/java_launcher.h"
+#include "launcher/java/java_launcher.h"
 
 #include "launcher/diagnostics.h"
 #include "launcher/exe_path.h"
 #include "launcher/file_env.h"
 #include "launcher/quoting.h"
-#include "launcher/text_split.h"
+#include "launcher/java/text_split.h"
 
 namespace mivra::launcher {
 

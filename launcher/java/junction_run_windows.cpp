@@ -4,7 +4,7 @@
 
 #include "launcher/diagnostics.h"
 #include "launcher/file_env.h"
-#include "launcher/junction_run.h"
+#include "launcher/java/junction_run.h"
 #include "launcher/last_error_reason.h"
 #include "util/file_windows.h"
 #include "util/scoped_handle.h"

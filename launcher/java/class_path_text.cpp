@@ -1,12 +1,12 @@
-#include "launcher/class_path_text.h"
+#include "launcher/java/class_path_text.h"
 
 #include <unordered_map>
 
-#include "launcher/classpath_manifest.h"
+#include "launcher/java/classpath_manifest.h"
 #include "launcher/diagnostics.h"
 #include "launcher/file_env.h"
-#include "launcher/path_names.h"
-#include "launcher/text_split.h"
+#include "launcher/java/path_names.h"
+#include "launcher/java/text_split.h"
 #include "native/windows/file.h"
 #include "util/number_text.h"
 #include "util/path_windows.h"

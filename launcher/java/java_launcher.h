@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "launcher/binary_launcher_base.h"
-#include "launcher/java_flags.h"
-#include "launcher/junction_run.h"
+#include "launcher/java/java_flags.h"
+#include "launcher/java/junction_run.h"
 
 namespace mivra::launcher {
 

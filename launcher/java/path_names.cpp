@@ -1,7 +1,7 @@
-#include "launcher/path_names.h"
+#include "launcher/java/path_names.h"
 
 #include "launcher/diagnostics.h"
-#include "launcher/secure_random.h"
+#include "launcher/java/secure_random.h"
 #include "util/path_windows.h"
 
 namespace mivra::launcher {
