@@ -259,23 +259,40 @@ TEST(ClasspathJar, OverlappingRunsEachKeepTheirJar) {
     const std::wstring dead = base + L"\\DeadRun" + std::to_wstring(100 + i);
     CreateDirectoryW(dead.c_str(), nullptr);
   }
+  // The runs meet: each VM marks its start and waits until all eight have
+  // started, so all eight are running at one moment (a VM that waits in
+  // vain ends with 94). Each checks that its jar and its junction folder
+  // exist when it starts and still exist when it ends, while the other runs
+  // start and finish around it. After meeting they end in two waves, so
+  // that several clear dead runs' leftovers at the same moment.
+  constexpr int kRuns = 8;
+  const std::wstring meeting = FreshDir(L"jar_overlap_meeting");
   std::vector<RunOptions> runs;
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < kRuns; ++i) {
     RunOptions options;
     options.args = {L"--classpath_limit=0"};
-    // Each VM checks that its jar and its junction folder exist when it
-    // starts and still exist when it ends, while the other runs start and
-    // finish around it. Runs end in two waves, so that several clear dead
-    // runs' leftovers at the same moment.
     options.env = {{L"STAND_IN_CHECK_CLASSPATH_JAR", L"1"},
-                   {L"STAND_IN_SLEEP_MS", std::to_wstring(300 + 300 * (i % 2))},
-                   {L"STAND_IN_RECORD_DIR", std::nullopt}};
+                   {L"STAND_IN_MEET", meeting + L";" + std::to_wstring(kRuns)},
+                   {L"STAND_IN_SLEEP_MS", std::to_wstring(300 * (i % 2))}};
     runs.push_back(program.Options(options));
     runs.back().env.push_back({L"STAND_IN_RECORD_DIR", std::nullopt});
   }
   for (const RunResult& result : RunConcurrently(runs)) {
     EXPECT_EQ(result.exit_code, 0u) << result.err;
     EXPECT_EQ(result.err, "");
+  }
+  // Every VM (and every jar tool) of the eight runs came to the meeting.
+  for (const wchar_t* tool : {L"java", L"jar"}) {
+    WIN32_FIND_DATAW data;
+    int marks = 0;
+    HANDLE find =
+        FindFirstFileW((meeting + L"\\" + tool + L"-*.started").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+      do ++marks;
+      while (FindNextFileW(find, &data));
+      FindClose(find);
+    }
+    EXPECT_EQ(marks, kRuns) << Utf8(tool);
   }
   EXPECT_EQ(Leftovers(program), std::vector<std::wstring>());
 }

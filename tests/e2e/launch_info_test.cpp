@@ -80,11 +80,25 @@ TEST(LaunchInfoLength, BeyondTheFileIsReportedWithoutReading) {
 }
 
 TEST(LaunchInfoLength, ExactlyTheWholeFileIsABlock) {
-  // The launcher image itself becomes part of the block: it holds NULs and
-  // no "=" before its first NUL ("MZ..."), so the first entry is reported.
-  RunResult result = RunCopy(""s, L"no_block_at_all");
+  // The length field names every byte before it, the launcher image too:
+  // the block then starts at the file's first byte. The image holds no "="
+  // before its first NUL ("MZ..."), so that first entry is reported, shown
+  // with each byte as its Latin-1 character.
+  const std::string image = ReadFileBytes(BinDir() + L"\\launcher.exe");
+  const std::string tail = "\0binary_type=Python\0"s;
+  const std::uint64_t whole = image.size() + tail.size();
+  std::string appended = tail;
+  for (int i = 0; i < 8; ++i) appended += static_cast<char>(whole >> (8 * i));
+  const std::string first_entry = image.substr(0, image.find('\0'));
+  ASSERT_EQ(first_entry.substr(0, 2), "MZ");
+  std::wstring shown;
+  for (unsigned char byte : first_entry) shown += static_cast<wchar_t>(byte);
+
+  RunResult result = RunCopy(appended, L"whole_file_block");
   EXPECT_EQ(result.exit_code, 1u);
-  EXPECT_EQ(result.err.substr(result.err.size() - kFailed.size()), kFailed);
+  EXPECT_EQ(result.err, "LAUNCHER ERROR: Cannot find equal symbol in line: " +
+                            Utf8(shown) + "\r\n" + kFailed);
+  EXPECT_EQ(result.out, "");
 }
 
 TEST(LaunchInfoLength, JustBeyondTheFileIsReported) {

@@ -183,17 +183,33 @@ TEST(PythonLauncher, MissingKeysAreReportedInLookupOrder) {
   }
 }
 
+// The longest child command line the launcher accepts, in characters
+// without the terminating NUL.
+constexpr size_t kLongestCommandLine = 32767;
+
 TEST(PythonLauncher, CommandLineLimitIs32767Characters) {
   ProgramFixture program = PythonProgram(L"py_long");
   // "\"<python>\" <dir>\tool <argument>"
   const size_t fixed =
       Python(program).size() + 2 + 1 + (program.dir + L"\\tool").size() + 1;
-  const std::wstring fits(32767 - fixed, L'a');
+  // The longest accepted line must reach the child whole: Wine does not
+  // refuse a line that Windows cannot take, it cuts it, so only the child's
+  // own view shows a line that was too long after all.
+  const std::wstring fits =
+      std::wstring(kLongestCommandLine - fixed - 1, L'a') +
+      L"z";  // the last character shows a cut
   RunResult accepted = program.Run({fits});
-  EXPECT_EQ(accepted.err.find("Command line too long"), std::string::npos);
+  EXPECT_EQ(accepted.exit_code, 0u) << accepted.err.substr(0, 200);
+  EXPECT_EQ(accepted.err, "");
+  const Record record = program.RecordOf(L"python");
+  ASSERT_TRUE(record.present);
+  EXPECT_EQ(record.command_line.size(), kLongestCommandLine);
+  ASSERT_EQ(record.args.size(), 3u);
+  EXPECT_EQ(record.args.back().size(), fits.size());
+  EXPECT_TRUE(record.args.back() == fits) << "the last argument was changed";
   DeleteFileW((program.dir + L"\\python.record").c_str());
 
-  const std::wstring too_long(32768 - fixed, L'a');
+  const std::wstring too_long(kLongestCommandLine + 1 - fixed, L'a');
   RunResult refused = program.Run({too_long});
   EXPECT_EQ(refused.exit_code, 1u);
   EXPECT_EQ(refused.err, "LAUNCHER ERROR: Command line too long: \"" +

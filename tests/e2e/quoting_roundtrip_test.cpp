@@ -33,13 +33,13 @@ std::vector<std::wstring> ChildArgs(const std::wstring& dir_name,
   const Record record = ReadRecord(dir, L"child");
   EXPECT_TRUE(record.present);
   EXPECT_EQ(record.command_line, command_line);
+  // The child's CommandLineToArgvW must agree with its runtime; a record
+  // without that parse fails here instead of skipping the comparison.
+  std::vector<std::wstring> expected_shell_args = {L"child.exe"};
+  expected_shell_args.insert(expected_shell_args.end(), args.begin(),
+                             args.end());
+  EXPECT_EQ(record.shell_args, expected_shell_args);
   if (record.args.empty()) return {};
-  // The child's CommandLineToArgvW must agree with its runtime.
-  if (!record.shell_args.empty()) {
-    EXPECT_EQ(std::vector<std::wstring>(record.shell_args.begin() + 1,
-                                        record.shell_args.end()),
-              args);
-  }
   return std::vector<std::wstring>(record.args.begin() + 1, record.args.end());
 }
 

@@ -21,6 +21,11 @@ make_copy "$work/tool.exe" binary_type=Java workspace_name=ws \
 STAND_IN_CTRL_C=1 STAND_IN_EXIT_JAVA=7 STAND_IN_RECORD_DIR="$(winpath "$work")" \
   run_in_pty "wine '$work/tool.exe' --classpath_limit=0"
 [ -f "$work/java.record" ] || { echo "the VM did not run"; cat "$work/tty.log"; exit 1; }
+# Each handler saw its event: the launcher was sent Ctrl-C twice.
+for tool in jar java; do
+  [ -f "$work/$tool.ctrl_c" ] ||
+    { echo "the $tool tool's handler never saw Ctrl-C"; cat "$work/tty.log"; exit 1; }
+done
 if [ "$status" -ne 7 ]; then
   echo "launcher ended with $status, expected the VM's 7"; cat "$work/tty.log"; exit 1
 fi

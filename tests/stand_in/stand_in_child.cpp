@@ -8,7 +8,13 @@
 //   STAND_IN_EXIT_<NAME>  exit status for this name (decimal or 0x hex);
 //   STAND_IN_EXIT         the same for every name
 //   STAND_IN_CTRL_C       "1": raise Ctrl-C for the whole console, survive it
-//                         with a handler of its own, then exit
+//                         with a handler of its own, wait until that handler
+//                         has seen the event (status 95 if it never does),
+//                         write <name>.ctrl_c beside the record, then exit
+//   STAND_IN_MEET         "DIR;N": mark this run's start in DIR, then wait
+//                         until N runs of this name have marked theirs, so
+//                         that all N run at one moment (status 94 if they
+//                         do not within two minutes)
 //   STAND_IN_SLEEP_MS     wait this long before exiting
 //   STAND_IN_CHECK_CLASSPATH_JAR  "1": the "-classpath" argument must be a
 //                         classpath jar that exists, with its run's junction
@@ -87,7 +93,47 @@ DWORD ParseStatus(const std::wstring& text) {
   return static_cast<DWORD>(std::wcstoul(text.c_str(), nullptr, 0));
 }
 
-BOOL WINAPI SurviveCtrlC(DWORD) { return TRUE; }
+HANDLE g_ctrl_c_seen = nullptr;  // set by the handler
+
+BOOL WINAPI SurviveCtrlC(DWORD event) {
+  if (event == CTRL_C_EVENT && g_ctrl_c_seen != nullptr) {
+    SetEvent(g_ctrl_c_seen);
+  }
+  return TRUE;
+}
+
+int CountFiles(const std::wstring& pattern) {
+  int count = 0;
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW(pattern.c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return 0;
+  do {
+    ++count;
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+  return count;
+}
+
+// STAND_IN_MEET: false when the others did not come in time.
+bool MeetTheOtherRuns(const std::wstring& spec, const std::wstring& name) {
+  const size_t semicolon = spec.rfind(L';');
+  if (semicolon == std::wstring::npos) return false;
+  const std::wstring dir = spec.substr(0, semicolon);
+  const int expected = std::wcstol(spec.c_str() + semicolon + 1, nullptr, 10);
+  const std::wstring mark = dir + L"\\" + name + L"-" +
+                            std::to_wstring(GetCurrentProcessId()) +
+                            L".started";
+  HANDLE file = CreateFileW(mark.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  const std::wstring pattern = dir + L"\\" + name + L"-*.started";
+  for (int waited_ms = 0; waited_ms < 120000; waited_ms += 20) {
+    if (CountFiles(pattern) >= expected) return true;
+    Sleep(20);
+  }
+  return false;
+}
 
 bool Exists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -191,11 +237,29 @@ int wmain(int argc, wchar_t** argv) {
       name == L"java";
   if (check_jar && !ClasspathJarAndFolderExist(argc, argv)) return 93;
 
+  std::wstring meet;
+  if (ReadVariable(L"STAND_IN_MEET", &meet) && !MeetTheOtherRuns(meet, name)) {
+    return 94;
+  }
+
   std::wstring ctrl_c;
   if (ReadVariable(L"STAND_IN_CTRL_C", &ctrl_c) && ctrl_c == L"1") {
+    g_ctrl_c_seen = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (g_ctrl_c_seen == nullptr) return 95;
     SetConsoleCtrlHandler(SurviveCtrlC, TRUE);
     if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) return 92;
-    Sleep(1500);  // the event is delivered on a thread of its own
+    // The event comes on a thread of its own.
+    if (WaitForSingleObject(g_ctrl_c_seen, 60000) != WAIT_OBJECT_0) return 95;
+    if (recording) {
+      const std::wstring seen = record_dir + L"\\" + name + L".ctrl_c";
+      HANDLE file = CreateFileW(seen.c_str(), GENERIC_WRITE, 0, nullptr,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (file == INVALID_HANDLE_VALUE) return 91;
+      CloseHandle(file);
+    }
+    // The other processes of the console get the event at the same moment;
+    // a moment more lets one that cannot survive it end before this does.
+    Sleep(1000);
   }
   std::wstring sleep_ms;
   if (ReadVariable(L"STAND_IN_SLEEP_MS", &sleep_ms)) {

@@ -4,6 +4,12 @@
 #include <cstdlib>
 #include <cwchar>
 
+// The tests link GoogleTest and get its failures; the benchmarks take this
+// file alone and check what RunProcess returns themselves.
+#ifdef TESTING_SUPPORT_WITH_GTEST
+#include <gtest/gtest.h>
+#endif
+
 namespace testing_support {
 
 std::string Utf8(const std::wstring& wide) {
@@ -200,10 +206,68 @@ std::wstring QuoteForCrt(const std::wstring& arg) {
 
 namespace {
 
+// The system's text for an error code, with the code.
+std::string SystemReason(DWORD code) {
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+          FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring reason = length != 0 && text != nullptr
+                            ? std::wstring(text, length)
+                            : L"no system text";
+  if (text != nullptr) LocalFree(text);
+  while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r'))
+    reason.pop_back();
+  return "error " + std::to_string(code) + ": " + Utf8(reason);
+}
+
+// The harness itself cannot go on (no output file, no wait): the run's
+// result would mean nothing.
+[[noreturn]] void HarnessFailure(const std::string& what, DWORD code) {
+  std::fprintf(stderr, "test harness: %s (%s)\n", what.c_str(),
+               SystemReason(code).c_str());
+  std::fflush(stderr);
+  std::abort();
+}
+
+// A program that was to run did not start: the test fails with the
+// system's reason, whatever it expected of the run.
+void ReportStartFailure(const std::wstring& application, DWORD code) {
+#ifdef TESTING_SUPPORT_WITH_GTEST
+  ADD_FAILURE() << "cannot start " << Utf8(application) << ": "
+                << SystemReason(code);
+#else
+  std::fprintf(stderr, "cannot start %s: %s\n", Utf8(application).c_str(),
+               SystemReason(code).c_str());
+#endif
+}
+
+// This process's own folder for the runs' output files, emptied when first
+// used: tests run in parallel, each in a process of its own, and never see
+// each other's files (nor those of an earlier process with the same id).
+const std::wstring& RunOutputDir() {
+  static const std::wstring dir = FreshDir(L"runs");
+  return dir;
+}
+
 std::wstring TempFileIn(const std::wstring& dir, const wchar_t* prefix) {
   wchar_t path[MAX_PATH + 1];
-  GetTempFileNameW(dir.c_str(), prefix, 0, path);
+  if (GetTempFileNameW(dir.c_str(), prefix, 0, path) == 0) {
+    HarnessFailure("cannot make a temporary file in " + Utf8(dir),
+                   GetLastError());
+  }
   return path;
+}
+
+HANDLE OpenOrDie(const std::wstring& path, DWORD access, DWORD disposition) {
+  SECURITY_ATTRIBUTES inherit = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  const HANDLE handle = CreateFileW(path.c_str(), access, FILE_SHARE_READ,
+                                    &inherit, disposition, 0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    HarnessFailure("cannot open " + Utf8(path), GetLastError());
+  }
+  return handle;
 }
 
 std::vector<wchar_t> EnvironmentBlock(const std::vector<EnvChange>& changes) {
@@ -250,28 +314,23 @@ struct StartedProcess {
   HANDLE in = INVALID_HANDLE_VALUE, out = INVALID_HANDLE_VALUE,
          err = INVALID_HANDLE_VALUE;
   std::wstring out_path, err_path;
+  std::wstring application;
 };
 
 static StartedProcess StartProcess(const RunOptions& options) {
   StartedProcess started;
-  const std::wstring scratch = BinDir();
-  started.out_path = TempFileIn(scratch, L"out");
-  started.err_path = TempFileIn(scratch, L"err");
-  SECURITY_ATTRIBUTES inherit = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  started.out =
-      CreateFileW(started.out_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                  &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  started.err =
-      CreateFileW(started.err_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                  &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  started.in = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ, &inherit,
-                           OPEN_EXISTING, 0, nullptr);
+  started.out_path = TempFileIn(RunOutputDir(), L"out");
+  started.err_path = TempFileIn(RunOutputDir(), L"err");
+  started.out = OpenOrDie(started.out_path, GENERIC_WRITE, CREATE_ALWAYS);
+  started.err = OpenOrDie(started.err_path, GENERIC_WRITE, CREATE_ALWAYS);
+  started.in = OpenOrDie(L"NUL", GENERIC_READ, OPEN_EXISTING);
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = started.in;
   startup.hStdOutput = started.out;
   startup.hStdError = started.err;
+  started.application = options.application;
 
   std::wstring command_line;
   if (options.raw_command_line) {
@@ -292,6 +351,7 @@ static StartedProcess StartProcess(const RunOptions& options) {
                       options.cwd.empty() ? nullptr : options.cwd.c_str(),
                       &startup, &started.process)) {
     started.result.create_error = GetLastError();
+    ReportStartFailure(options.application, started.result.create_error);
   }
   // Processes started after this one (RunConcurrently) must not inherit
   // these handles too, or they hold this run's output files open.
@@ -303,8 +363,16 @@ static StartedProcess StartProcess(const RunOptions& options) {
 
 static RunResult FinishProcess(StartedProcess& started) {
   if (started.result.create_error == 0) {
-    WaitForSingleObject(started.process.hProcess, INFINITE);
-    GetExitCodeProcess(started.process.hProcess, &started.result.exit_code);
+    if (WaitForSingleObject(started.process.hProcess, INFINITE) !=
+        WAIT_OBJECT_0) {
+      HarnessFailure("cannot wait for " + Utf8(started.application),
+                     GetLastError());
+    }
+    if (!GetExitCodeProcess(started.process.hProcess,
+                            &started.result.exit_code)) {
+      HarnessFailure("no exit status of " + Utf8(started.application),
+                     GetLastError());
+    }
     CloseHandle(started.process.hThread);
     CloseHandle(started.process.hProcess);
   }
