@@ -7,6 +7,7 @@
 #include "launcher/diagnostics.h"
 #include "launcher/last_error_reason.h"
 #include "launcher/launch_info.h"
+#include "launcher/launch_info_file_calls.h"
 #include "util/number_text.h"
 #include "util/scoped_handle.h"
 
@@ -14,12 +15,15 @@ namespace mivra::launcher {
 
 namespace {
 
-bool ReadAt(HANDLE file, std::int64_t offset, void* buffer, DWORD size) {
+bool ReadAt(const LaunchInfoFileCalls& calls, HANDLE file, std::int64_t offset,
+            void* buffer, DWORD size) {
   LARGE_INTEGER position;
   position.QuadPart = offset;
-  if (!SetFilePointerEx(file, position, nullptr, FILE_BEGIN)) return false;
+  if (!calls.set_file_pointer(file, position, nullptr, FILE_BEGIN)) {
+    return false;
+  }
   DWORD done = 0;
-  if (!ReadFile(file, buffer, size, &done, nullptr)) return false;
+  if (!calls.read_file(file, buffer, size, &done, nullptr)) return false;
   if (done == size) return true;
   SetLastError(ERROR_HANDLE_EOF);  // a short read is no system failure
   return false;
@@ -29,9 +33,20 @@ struct FreeDeleter {
   void operator()(char* p) const { std::free(p); }
 };
 
+void* Allocate(std::size_t size) { return std::malloc(size); }
+
 }  // namespace
 
+LaunchInfoFileCalls RealLaunchInfoFileCalls() {
+  return {GetFileSizeEx, SetFilePointerEx, ReadFile, Allocate};
+}
+
 bool LoadLaunchInfo(const std::wstring& path, LaunchInfo& table) {
+  return LoadLaunchInfoUsing(RealLaunchInfoFileCalls(), path, table);
+}
+
+bool LoadLaunchInfoUsing(const LaunchInfoFileCalls& calls,
+                         const std::wstring& path, LaunchInfo& table) {
   dovex_util::ScopedHandle file(
       CreateFileW(path.c_str(), GENERIC_READ,
                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -42,7 +57,7 @@ bool LoadLaunchInfo(const std::wstring& path, LaunchInfo& table) {
     return false;
   }
   LARGE_INTEGER size;
-  if (!GetFileSizeEx(file.Get(), &size)) {
+  if (!calls.get_file_size(file.Get(), &size)) {
     PrintLauncherError("Cannot read the size of %s: %hs", path,
                        LastErrorReasonLine());
     return false;
@@ -55,7 +70,7 @@ bool LoadLaunchInfo(const std::wstring& path, LaunchInfo& table) {
     return false;
   }
   unsigned char field[8];
-  if (!ReadAt(file.Get(), file_size - 8, field, 8)) {
+  if (!ReadAt(calls, file.Get(), file_size - 8, field, 8)) {
     PrintLauncherError("Cannot read the launch info length of %s: %hs", path,
                        LastErrorReasonLine());
     return false;
@@ -81,14 +96,15 @@ bool LoadLaunchInfo(const std::wstring& path, LaunchInfo& table) {
     return false;
   }
   std::unique_ptr<char, FreeDeleter> block(
-      static_cast<char*>(std::malloc(static_cast<std::size_t>(length))));
+      static_cast<char*>(calls.allocate(static_cast<std::size_t>(length))));
   if (!block) {
     PrintLauncherError("Cannot allocate %hs bytes for the launch info of %s.",
                        dovex_util::UnsignedDecimal(length), path);
     return false;
   }
-  if (!ReadAt(file.Get(), file_size - 8 - static_cast<std::int64_t>(length),
-              block.get(), static_cast<DWORD>(length))) {
+  if (!ReadAt(calls, file.Get(),
+              file_size - 8 - static_cast<std::int64_t>(length), block.get(),
+              static_cast<DWORD>(length))) {
     PrintLauncherError("Cannot read the launch info of %s: %hs", path,
                        LastErrorReasonLine());
     return false;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "tests/support/test_support.h"
-#include "util/logging.h"
 
 using namespace testing_support;
 
@@ -32,9 +31,21 @@ std::string AsStdErr(const std::string& line) {
   return translated;
 }
 
+// The text the fatal report must end with, built here from the system's
+// own message for the code (FormatMessageA, as a narrow report shows it).
 std::string LastErrorText(DWORD code) {
-  SetLastError(code);
-  return dovex_util::DescribeLastError();
+  if (code == 0) return "success";
+  char* message = nullptr;
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+          FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, LANG_USER_DEFAULT, reinterpret_cast<char*>(&message), 0,
+      nullptr);
+  EXPECT_NE(length, 0u) << "no system text for " << code;
+  const std::string text =
+      message != nullptr ? std::string(message, length) : std::string();
+  if (message != nullptr) LocalFree(message);
+  return "(error: " + std::to_string(code) + "): " + text;
 }
 
 TEST(DirectoryFatal, WalkOfARejectedPathEndsTheProcess) {

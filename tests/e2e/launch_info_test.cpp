@@ -160,6 +160,73 @@ TEST(LaunchInfoFile, MissingOwnFileIsReported) {
   EXPECT_EQ(result.err.substr(result.err.size() - kFailed.size()), kFailed);
 }
 
+// The system's text for a code as a report line shows it, taken straight
+// from FormatMessageA.
+std::string SystemReasonLine(DWORD code) {
+  char* message = nullptr;
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+          FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, LANG_USER_DEFAULT, reinterpret_cast<char*>(&message), 0,
+      nullptr);
+  EXPECT_NE(length, 0u) << "no system text for " << code;
+  std::string text =
+      message != nullptr ? std::string(message, length) : std::string();
+  if (message != nullptr) LocalFree(message);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+    text.pop_back();
+  }
+  return "(error: " + std::to_string(code) + "): " + text;
+}
+
+TEST(LaunchInfoFile, EveryFailedCallIsReported) {
+  // Through a seam: probe.exe opens a real file but scripts the size query,
+  // the reads and the allocation (a 100-byte file ending in the block
+  // "binary_type=Python", or one of 4 GiB and more).
+  const std::wstring dir = FreshDir(L"launch_info_scripted");
+  const std::wstring file = dir + L"\\tool.exe";
+  WriteFileBytes(file, "any");
+  const std::string path = Utf8(file);
+  const struct {
+    const wchar_t* failure;
+    DWORD status;
+    std::string err;
+  } cases[] = {
+      {L"none", 0, ""},
+      {L"size", 1,
+       "Cannot read the size of " + path + ": " +
+           SystemReasonLine(ERROR_ACCESS_DENIED)},
+      {L"length_read", 1,
+       "Cannot read the launch info length of " + path + ": " +
+           SystemReasonLine(ERROR_CRC)},
+      {L"length_short", 1,
+       "Cannot read the launch info length of " + path + ": " +
+           SystemReasonLine(ERROR_HANDLE_EOF)},
+      {L"too_large", 1,
+       "The launch info block of " + path +
+           " is too large (4294967297 bytes)."},
+      {L"allocation", 1,
+       "Cannot allocate 19 bytes for the launch info of " + path + "."},
+      {L"block_read", 1,
+       "Cannot read the launch info of " + path + ": " +
+           SystemReasonLine(ERROR_CRC)},
+      {L"block_short", 1,
+       "Cannot read the launch info of " + path + ": " +
+           SystemReasonLine(ERROR_HANDLE_EOF)},
+  };
+  for (const auto& c : cases) {
+    RunOptions options;
+    options.application = BinDir() + L"\\probe.exe";
+    options.args = {L"launch_info_scripted", c.failure, file};
+    const RunResult result = RunProcess(options);
+    EXPECT_EQ(result.exit_code, c.status) << Utf8(c.failure);
+    EXPECT_EQ(result.err,
+              c.err.empty() ? "" : "LAUNCHER ERROR: " + c.err + "\r\n")
+        << Utf8(c.failure);
+    EXPECT_EQ(result.out, "") << Utf8(c.failure);
+  }
+}
+
 TEST(Dispatch, MissingBinaryTypeIsReported) {
   RunResult result = RunCopy(EncodeBlock({{"workspace_name", "ws"},
                                           {"symlink_runfiles_enabled", "0"}}),

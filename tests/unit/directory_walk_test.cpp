@@ -99,12 +99,30 @@ TEST_F(DirectoryWalk, DriveRootIsListed) {
       << Utf8(top);
 }
 
+// The entries of dir as the system lists them, straight from
+// FindFirstFileW and FindNextFileW: the order the walk must follow.
+std::vector<Visit> SystemListing(const std::wstring& dir) {
+  std::vector<Visit> listing;
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((dir + L"\\*").c_str(), &data);
+  EXPECT_NE(find, INVALID_HANDLE_VALUE) << Utf8(dir);
+  if (find == INVALID_HANDLE_VALUE) return listing;
+  do {
+    const std::wstring name = data.cFileName;
+    if (name == L"." || name == L"..") continue;
+    listing.emplace_back(dir + L"\\" + name, (data.dwFileAttributes &
+                                              FILE_ATTRIBUTE_DIRECTORY) != 0);
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+  return listing;
+}
+
 TEST_F(DirectoryWalk, ListsFilesDepthFirstInListingOrder) {
   // The expected order follows the order in which the system lists each
   // directory, which on Wine is the host's and not sorted.
   std::vector<std::wstring> expected = {L"kept"};
   const auto expect_below = [&](const std::wstring& dir, auto& self) -> void {
-    for (const Visit& visit : Visits(dir)) {
+    for (const Visit& visit : SystemListing(dir)) {
       if (visit.second) {
         self(visit.first, self);
       } else {
