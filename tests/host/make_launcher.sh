@@ -48,6 +48,7 @@ enter_case_dir() {
   printf 'a=1\nno equal sign\n' >no_equal.txt
   printf '# comment\n=v\n' >empty_key.txt
   printf 'a=1\n' >dup.txt
+  printf 'binary_type=Ruby\r\nlast=x\r' >last_cr.txt  # no LF at the end
 }
 
 snapshot() { (find . | sort && find . -type f | sort | xargs sha256sum); }
@@ -413,6 +414,94 @@ check_help() {
   done
 }
 
+check_edges() {
+  local copy=(--base base.exe --out out.exe)
+  refused 2 "$E option --print given twice" --print a.exe --print b.exe
+  refused 2 "$E option --entries_file needs a value" "${copy[@]}" --entries_file
+  # After "--" even "--help" is an entry.
+  refused 1 "$E argument \"--help\": $NO_EQUAL_HINT" "${copy[@]}" -- --help
+
+  # --help wins wherever it stands, and nothing is written.
+  case_name="help after other arguments"
+  enter_case_dir
+  run_tool --help
+  cp "$WORK/stdout" "$WORK/help"
+  local before
+  before="$(snapshot)"
+  run_tool "${copy[@]}" "$RUBY" --help
+  [ "$status" = 0 ] || fail "status $status"
+  cmp -s "$WORK/help" "$WORK/stdout" || fail "not the help text"
+  [ ! -s "$WORK/stderr" ] || fail "wrote to stderr: $(cat "$WORK/stderr")"
+  [ "$(snapshot)" = "$before" ] || fail "the folder changed"
+
+  # The last line of an entries file has no LF: its CR is part of the value.
+  made "$RUBY_WARNING" 'binary_type=Ruby\0last=x\r\0' \
+    "${copy[@]}" --entries_file last_cr.txt
+
+  if [ "$tool_kind" = win ]; then
+    # "Z:out.exe" names out.exe in the current folder of drive Z:, which is
+    # this one (Wine maps the host's / to Z:); its temporary file goes there.
+    made "$RUBY_WARNING" 'binary_type=Ruby\0' --base base.exe --out Z:out.exe \
+      "$RUBY"
+  else
+    check_interrupted_host_run
+  fi
+}
+
+# A stand-in fsync for the host tool (LD_PRELOAD): it marks that the write
+# has reached it, the temporary file complete, and then never returns, so
+# that a signal can be sent at that moment.
+build_stalling_fsync() {
+  cat >"$WORK/stall_fsync.c" <<'C'
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+int fsync(int fd) {
+  (void)fd;
+  const char* mark = getenv("STALL_MARK");
+  if (mark != NULL) close(open(mark, O_CREAT | O_WRONLY, 0644));
+  for (;;) pause();
+}
+C
+  cc -shared -fPIC -o "$WORK/stall_fsync.so" "$WORK/stall_fsync.c"
+}
+
+# An interrupted host run removes its temporary file and writes no copy:
+# each signal the tool guards against, sent while the copy is half made.
+check_interrupted_host_run() {
+  build_stalling_fsync || { fail "cannot build the stalling fsync"; return; }
+  local signal number pid before waited
+  for signal in INT TERM HUP QUIT; do
+    case_name="interrupted by SIG$signal"
+    enter_case_dir
+    before="$(snapshot)"
+    rm -f "$WORK/stalled"
+    STALL_MARK="$WORK/stalled" LD_PRELOAD="$WORK/stall_fsync.so" \
+      "$HOST_TOOL" --base base.exe --out out.exe "$RUBY" \
+      >"$WORK/stdout" 2>"$WORK/stderr" &
+    pid=$!
+    for waited in $(seq 200); do
+      [ -e "$WORK/stalled" ] && break
+      sleep 0.05
+    done
+    if [ ! -e "$WORK/stalled" ]; then
+      fail "the tool never reached fsync"
+      kill -KILL "$pid"
+      wait "$pid"
+      continue
+    fi
+    [ -n "$(find . -name '.out.exe.tmp-*')" ] || fail "no temporary file while writing"
+    kill -"$signal" "$pid"
+    wait "$pid"
+    status=$?
+    number="$(kill -l "$signal")"
+    [ "$status" = $((128 + number)) ] ||
+      fail "status $status, want $((128 + number)) (ended by SIG$signal)"
+    [ "$(snapshot)" = "$before" ] ||
+      fail "left behind: $(find . -newer base.exe -name '*out*')"
+  done
+}
+
 for tool_kind in host win; do
   check_refusals
   check_copies
@@ -420,6 +509,7 @@ for tool_kind in host win; do
   check_print
   check_warnings
   check_help
+  check_edges
 done
 
 if [ "$failures" -ne 0 ]; then
