@@ -15,6 +15,8 @@ fi
 ensure_packages() {
   local missing=()
   command -v x86_64-w64-mingw32-g++-win32 >/dev/null || missing+=(g++-mingw-w64-x86-64-win32)
+  # objdump for PE files: the test of launcher.exe's imports reads them.
+  command -v x86_64-w64-mingw32-objdump >/dev/null || missing+=(binutils-mingw-w64-x86-64)
   command -v wine >/dev/null || missing+=(wine64)
   [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(googletest)
   command -v cmake >/dev/null || missing+=(cmake)

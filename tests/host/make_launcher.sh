@@ -463,7 +463,8 @@ int fsync(int fd) {
   for (;;) pause();
 }
 C
-  cc -shared -fPIC -o "$WORK/stall_fsync.so" "$WORK/stall_fsync.c"
+  # g++ is what the build scripts install; it compiles C too.
+  g++ -x c -shared -fPIC -o "$WORK/stall_fsync.so" "$WORK/stall_fsync.c"
 }
 
 # An interrupted host run removes its temporary file and writes no copy:
