@@ -62,6 +62,9 @@ struct RunResult {
   std::string err;
 };
 
+// A program that cannot be started fails the running test, with the
+// system's reason (create_error holds the code); output files live in this
+// test process's own folder.
 RunResult RunProcess(const RunOptions& options);
 // Starts every run, then waits for all of them.
 std::vector<RunResult> RunConcurrently(const std::vector<RunOptions>& runs);
