@@ -188,12 +188,12 @@ TEST(PythonLauncher, CommandLineLimitIs32767Characters) {
   // "\"<python>\" <dir>\tool <argument>"
   const size_t fixed =
       Python(program).size() + 2 + 1 + (program.dir + L"\\tool").size() + 1;
-  const std::wstring fits(32767 - fixed, L'a');
+  const std::wstring fits(32766 - fixed, L'a');
   RunResult accepted = program.Run({fits});
   EXPECT_EQ(accepted.err.find("Command line too long"), std::string::npos);
   DeleteFileW((program.dir + L"\\python.record").c_str());
 
-  const std::wstring too_long(32768 - fixed, L'a');
+  const std::wstring too_long(32767 - fixed, L'a');
   RunResult refused = program.Run({too_long});
   EXPECT_EQ(refused.exit_code, 1u);
   EXPECT_EQ(refused.err, "LAUNCHER ERROR: Command line too long: \"" +
