@@ -7,6 +7,7 @@
 #include "tests/support/program_fixture.h"
 
 using namespace testing_support;
+using namespace std::string_literals;
 
 namespace {
 
@@ -243,6 +244,107 @@ TEST(CommandLineLimit, LongestTextReachesEachChildIntact) {
     EXPECT_EQ(refused.err.substr(refused.err.size() - 2), "\r\n");
     EXPECT_FALSE(program.RecordOf(c.child).present);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// make-launcher.exe started from a Windows process, so that its arguments
+// arrive as the exact UTF-16 given here (a lone surrogate cannot pass
+// through Wine's conversion of Unix arguments).
+RunResult MakeLauncher(const std::wstring& dir, const Args& args) {
+  RunOptions options;
+  options.application = BinDir() + L"\\make-launcher.exe";
+  options.args = args;
+  options.cwd = dir;
+  return RunProcess(options);
+}
+
+TEST(MakeLauncherText, StoresUtf8PathsThatTheCopyRuns) {
+  const std::wstring dir = FreshDir(L"make_launcher_utf8");
+  for (const std::wstring& name :
+       {std::wstring(L"\u0395\u03BB\u03AD\u03BD\u03B7"),
+        std::wstring(L"\U0001F600 \u5F20")}) {
+    SCOPED_TRACE(Utf8(name));
+    const std::wstring python =
+        InstallStandIn(MakeFolder(dir, name), L"python.exe");
+    const std::wstring copy = dir + L"\\" + name + L".exe";
+    RunResult made =
+        MakeLauncher(dir, {L"--base", BinDir() + L"\\launcher.exe", L"--out",
+                           copy, L"binary_type=Python", L"workspace_name=ws",
+                           L"symlink_runfiles_enabled=0",
+                           L"python_bin_path=" + python, L"use_zip_file=0"});
+    ASSERT_EQ(made.exit_code, 0u) << made.err;
+    EXPECT_EQ(made.err, "");
+    const std::string block =
+        "binary_type=Python\0workspace_name=ws\0"
+        "symlink_runfiles_enabled=0\0python_bin_path="s +
+        Utf8(python) + "\0use_zip_file=0\0"s;
+    const std::string bytes = ReadFileBytes(copy);
+    ASSERT_GT(bytes.size(), block.size() + 8);
+    EXPECT_EQ(bytes.substr(bytes.size() - 8 - block.size(), block.size()),
+              block);
+
+    RunOptions run;
+    run.application = copy;
+    run.args = {name};
+    run.env = {{L"STAND_IN_RECORD_DIR", dir},
+               {L"RUNFILES_MANIFEST_FILE", std::nullopt},
+               {L"RUNFILES_DIR", std::nullopt}};
+    RunResult result = RunProcess(run);
+    ASSERT_EQ(result.exit_code, 0u) << result.err;
+    Record record = ReadRecord(dir, L"python");
+    ASSERT_TRUE(record.present);
+    EXPECT_EQ(record.args, (Args{python, dir + L"\\" + name, name}));
+    DeleteFileW((dir + L"\\python.record").c_str());
+
+    RunResult printed = MakeLauncher(dir, {L"--print", copy});
+    EXPECT_EQ(printed.exit_code, 0u) << printed.err;
+    EXPECT_EQ(printed.out,
+              "binary_type=Python\r\nworkspace_name=ws\r\n"
+              "symlink_runfiles_enabled=0\r\npython_bin_path=" +
+                  Utf8(python) + "\r\nuse_zip_file=0\r\n");
+  }
+}
+
+TEST(MakeLauncherText, RefusesOnlyALoneSurrogateAndWritesNothing) {
+  const std::wstring dir = FreshDir(L"make_launcher_surrogate");
+  const std::wstring high(1, static_cast<wchar_t>(0xD83D));
+  const std::wstring low(1, static_cast<wchar_t>(0xDE00));
+  const struct {
+    Args entry;
+    std::string problem;
+  } cases[] = {
+      {{L"k=a" + high + L"b"},
+       "argument \"k=a\xEF\xBF\xBD"
+       "b\": holds a lone surrogate (U+D83D, "
+       "UTF-16 unit 4), which UTF-8 cannot carry"},
+      {{L"k=" + low + high},
+       "argument \"k=\xEF\xBF\xBD\xEF\xBF\xBD\": holds a lone surrogate "
+       "(U+DE00, UTF-16 unit 3), which UTF-8 cannot carry"},
+      {{L"--value_file", L"k" + high, L"v.txt"},
+       "--value_file \"k\xEF\xBF\xBD\" \"v.txt\": holds a lone surrogate "
+       "(U+D83D, UTF-16 unit 2), which UTF-8 cannot carry"},
+  };
+  WriteFileBytes(dir + L"\\v.txt", "v");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.problem);
+    Args args = {L"--base", BinDir() + L"\\launcher.exe", L"--out",
+                 dir + L"\\out.exe", L"binary_type=Python"};
+    args.insert(args.end(), c.entry.begin(), c.entry.end());
+    RunResult result = MakeLauncher(dir, args);
+    EXPECT_EQ(result.exit_code, 1u);
+    EXPECT_EQ(result.err, "make-launcher: error: " + c.problem + "\r\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_FALSE(FileExists(dir + L"\\out.exe"));
+  }
+  // A pair of the same surrogates is a character, and is stored.
+  RunResult paired = MakeLauncher(
+      dir, {L"--base", BinDir() + L"\\launcher.exe", L"--out",
+            dir + L"\\out.exe", L"binary_type=Python", L"k=" + high + low});
+  EXPECT_EQ(paired.exit_code, 0u) << paired.err;
+  EXPECT_TRUE(FileExists(dir + L"\\out.exe"));
 }
 
 }  // namespace
