@@ -1,10 +1,26 @@
 #include "util/utf8_text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace dovex_util {
 
 namespace {
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The number of leading bytes below 0x80, eight at a time: MANIFEST lines
+// and launch-info values are mostly ASCII.
+std::size_t AsciiPrefixLength(const unsigned char* bytes, std::size_t size) {
+  std::size_t at = 0;
+  for (; at + 8 <= size; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + at, 8);
+    if ((word & 0x8080808080808080ull) != 0) break;
+  }
+  while (at < size && bytes[at] < 0x80) ++at;
+  return at;
+}
 
 // Decodes the sequence that starts at bytes[at] (a byte at or above 0x80).
 // On success stores the code point and the sequence's length; the bounds of
@@ -90,8 +106,13 @@ void AppendUtf8OrLatin1(const char* data, std::size_t size, std::wstring* out) {
   const std::size_t start = out->size();
   out->resize(start + size);
   wchar_t* units = &(*out)[0] + start;
-  std::size_t written = 0;
-  std::size_t at = 0;
+  const std::size_t ascii = AsciiPrefixLength(bytes, size);
+  for (std::size_t i = 0; i < ascii; ++i) {
+    units[i] = static_cast<wchar_t>(bytes[i]);
+  }
+  if (ascii == size) return;
+  std::size_t written = ascii;
+  std::size_t at = ascii;
   while (at < size) {
     if (bytes[at] < 0x80) {
       units[written++] = static_cast<wchar_t>(bytes[at++]);

@@ -92,6 +92,23 @@ TEST(Utf8OrLatin1, DecodingTable) {
   }
 }
 
+// ASCII runs are taken eight bytes at a time: a non-ASCII byte at every
+// place before, inside and after such a word is still seen.
+TEST(Utf8OrLatin1, NonAsciiAtEveryPlaceOfALongAsciiRun) {
+  for (std::size_t before = 0; before <= 20; ++before) {
+    SCOPED_TRACE(before);
+    const std::string ascii(before, 'a');
+    const std::wstring wide_ascii(before, L'a');
+    EXPECT_EQ(Utf8OrLatin1ToWide(ascii), wide_ascii);
+    EXPECT_EQ(Utf8OrLatin1ToWide(ascii + "\xCE\x95" + ascii),
+              wide_ascii + L"\u0395" + wide_ascii);
+    EXPECT_EQ(Utf8OrLatin1ToWide(ascii + "\xE9" + ascii),
+              wide_ascii + L"\u00E9" + wide_ascii);
+    EXPECT_EQ(Utf8OrLatin1ToWide(ascii + "\xC3\xA9" + ascii + "\xE9"),
+              wide_ascii + L"\u00C3\u00A9" + wide_ascii + L"\u00E9");
+  }
+}
+
 TEST(Utf8OrLatin1, AppendsAfterWhatIsThere) {
   std::wstring out = L"k=";
   AppendUtf8OrLatin1("\xC3\xA9", 2, &out);
