@@ -197,10 +197,6 @@ struct LimitCase {
   const wchar_t* child;
 };
 
-ProgramFixture PlainJavaProgram(const std::wstring& name) {
-  return JavaProgram(name);
-}
-
 // For each kind of child: learn how long the command line is with a
 // one-letter argument, then grow that argument so that the whole text is
 // exactly 32,766 characters (the child gets it intact) and 32,767 (refused
@@ -209,7 +205,7 @@ TEST(CommandLineLimit, LongestTextReachesEachChildIntact) {
   const LimitCase cases[] = {
       {"python", PythonProgram, L"python"},
       {"bash", BashProgram, L"bash"},
-      {"java", PlainJavaProgram, L"java"},
+      {"java", JavaProgram, L"java"},
   };
   for (const LimitCase& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -220,7 +216,9 @@ TEST(CommandLineLimit, LongestTextReachesEachChildIntact) {
     ASSERT_LT(base, 1000u);
     DeleteFileW((program.dir + L"\\" + c.child + L".record").c_str());
 
-    const std::wstring fits(1 + kLongestCommandLine - base, L'a');
+    // The last character shows a cut.
+    const std::wstring fits =
+        std::wstring(kLongestCommandLine - base, L'a') + L"z";
     RunResult accepted = program.Run({fits});
     ASSERT_EQ(accepted.exit_code, 0u) << accepted.err.substr(0, 200);
     EXPECT_EQ(accepted.err, "");
