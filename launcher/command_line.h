@@ -8,8 +8,10 @@
 
 namespace mivra::launcher {
 
-// The longest command line Windows accepts, without its terminating NUL.
-constexpr std::size_t kMaxCommandLineLength = 32767;
+// The longest command line a child receives whole. Windows counts the
+// terminating NUL in its limit of 32,767 characters: a 32,767-character
+// command line reaches the child without its last character.
+constexpr std::size_t kMaxCommandLineLength = 32766;
 
 std::wstring ChildCommandLineText(const std::wstring& executable,
                                   const std::vector<std::wstring>& arguments);

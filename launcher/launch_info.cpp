@@ -1,7 +1,7 @@
 #include "launcher/launch_info.h"
 
 #include "launcher/diagnostics.h"
-#include "util/text_conversion.h"
+#include "util/utf8_text.h"
 
 namespace mivra::launcher {
 
@@ -37,9 +37,12 @@ bool ParseLaunchEntries(LaunchInfo& table, const char* data,
       PrintLauncherError("Duplicated launch info key: %hs", key);
       return false;
     }
-    table.emplace(std::move(key),
-                  dovex_util::NarrowToWide(entry.substr(
-                      static_cast<std::size_t>(equal - start + 1))));
+    // Build tools write UTF-8; a value that is not well-formed UTF-8 (one
+    // a Latin-1 writer made) reads byte for byte as Latin-1. Keys stay bytes.
+    std::wstring value;
+    dovex_util::AppendUtf8OrLatin1(
+        data + equal + 1, static_cast<std::size_t>(at - equal - 1), &value);
+    table.emplace(std::move(key), std::move(value));
     ++at;  // past the entry's NUL
   }
   return true;

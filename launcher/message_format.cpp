@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "util/text_conversion.h"
+#include "util/utf8_text.h"
 
 namespace mivra::launcher {
 
@@ -11,7 +11,9 @@ void MessageArg::AppendTo(std::wstring& out) const {
     out.append(wide_, length_);
     return;
   }
-  dovex_util::AppendLatin1(out, narrow_, length_);
+  // Narrow arguments are launch-info entries, MANIFEST lines and system
+  // texts: shown as the launcher reads them.
+  dovex_util::AppendUtf8OrLatin1(narrow_, length_, &out);
 }
 
 namespace {

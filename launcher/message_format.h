@@ -1,7 +1,8 @@
 // The launcher's message formats: "%s" takes a wide string, "%hs" a narrow
-// one (shown as Latin-1), "%%" is a percent sign. Each argument carries its
-// own kind, so a message can never read a narrow string as a wide one. A
-// format may itself be narrow (ASCII, half the bytes in the executable).
+// one (read as UTF-8 when well-formed, else as Latin-1), "%%" is a percent
+// sign. Each argument carries its own kind, so a message can never read a
+// narrow string as a wide one. A format may itself be narrow (ASCII, half the
+// bytes in the executable).
 #pragma once
 
 #include <cstddef>

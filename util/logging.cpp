@@ -33,7 +33,8 @@ LogEntry& LogEntry::operator<<(const char* text) {
 }
 
 LogEntry& LogEntry::operator<<(const std::wstring& text) {
-  text_ += WideToNarrow(text);
+  // As UTF-8, so that no path ends the run for want of a Latin-1 byte.
+  text_ += WideToUtf8(text);
   return *this;
 }
 

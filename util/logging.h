@@ -25,7 +25,7 @@ class LogEntry {
 
   LogEntry& operator<<(const std::string& text);
   LogEntry& operator<<(const char* text);
-  // Wide text goes in through WideToNarrow (status 37 if it cannot).
+  // Wide text goes in as UTF-8 (a lone surrogate as U+FFFD).
   LogEntry& operator<<(const std::wstring& text);
   LogEntry& operator<<(const wchar_t* text);
 

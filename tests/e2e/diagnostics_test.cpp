@@ -72,11 +72,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "FATAL: CHECK failed: static_cast<int>(level) < 5: "
                   "LogLevelName: level out of range, there are only 5 "
                   "levels.\r\n"},
-        // A wide piece above Latin-1 cannot enter a narrow log entry.
-        ProbeCase{"log_unconvertible",
-                  {L"log", L"2", L"0", L"\u20AC"},
-                  37,
-                  "UstringToVstring: invalid input \"\xE2\x82\xAC\"\r\n"}),
+        // Wide pieces of a log entry go in as UTF-8: no character ends the
+        // run, a Latin-1 letter included.
+        ProbeCase{"log_wide_as_utf8",
+                  {L"log", L"2", L"0", L"caf\u00E9 \u0395 \u20AC \U0001F600"},
+                  0,
+                  "WARNING: caf\xC3\xA9 \xCE\x95 \xE2\x82\xAC "
+                  "\xF0\x9F\x98\x80\r\n"},
+        ProbeCase{"log_fatal_greek_path",
+                  {L"log", L"4", L"36", L"C:\\\u0395\u03BB\u03AD\u03BD\u03B7"},
+                  36,
+                  "FATAL: C:\\\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7\r\n"}),
     [](const ::testing::TestParamInfo<ProbeCase>& info) {
       return std::string(info.param.name);
     });

@@ -185,9 +185,9 @@ TEST(PythonLauncher, MissingKeysAreReportedInLookupOrder) {
 
 // The longest child command line the launcher accepts, in characters
 // without the terminating NUL.
-constexpr size_t kLongestCommandLine = 32767;
+constexpr size_t kLongestCommandLine = 32766;
 
-TEST(PythonLauncher, CommandLineLimitIs32767Characters) {
+TEST(PythonLauncher, LongestCommandLineIs32766Characters) {
   ProgramFixture program = PythonProgram(L"py_long");
   // "\"<python>\" <dir>\tool <argument>"
   const size_t fixed =

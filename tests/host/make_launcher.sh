@@ -209,12 +209,6 @@ check_refusals() {
       --base sub --out out.exe a=1
     refused 1 "$E cannot move the new copy onto sub: Access denied. (error 5)" \
       --base base.exe --out sub a=1
-    # Arguments arrive as UTF-16; only U+0000 to U+00FF have a byte.
-    local latin1_only='which the launch-info block cannot carry: the launcher reads each byte as one Latin-1 character (U+0000 to U+00FF)'
-    refused 1 "$E argument \"k=Ā\": holds U+0100, $latin1_only" "${copy[@]}" 'k=Ā'
-    refused 1 "$E argument \"k=😀\": holds U+1F600, $latin1_only" "${copy[@]}" 'k=😀'
-    refused 1 "$E --value_file \"Ā\" \"value.txt\": holds U+0100, $latin1_only" \
-      "${copy[@]}" --value_file 'Ā' value.txt
   fi
 }
 
@@ -244,14 +238,40 @@ check_copies() {
     "${copy[@]}" "$RUBY" 'two=line
 one'
 
-  # Non-ASCII: Windows arguments become Latin-1 bytes; elsewhere the
-  # argument's own bytes (here UTF-8) go into the block.
+  # Non-ASCII: Windows arguments (UTF-16) become UTF-8; elsewhere the
+  # argument's own bytes (here UTF-8) go into the block. Either way the
+  # block holds UTF-8, for keys as for values, outside the basic plane too.
   local no_type="$W there is no binary_type entry; the launcher needs one of \"Python\", \"Bash\", \"Java\""
-  if [ "$tool_kind" = win ]; then
-    made "$no_type" 'w\351=\351\0' "${copy[@]}" 'wé=é'
-  else
-    made "$no_type" 'w\303\251=\303\251\0' "${copy[@]}" 'wé=é'
-  fi
+  made "$no_type" 'w\303\251=\303\251\0k=\304\200\0e=\360\237\230\200\0' \
+    "${copy[@]}" 'wé=é' 'k=Ā' 'e=😀'
+  made "$no_type" '\316\225=v\0' "${copy[@]}" --value_file 'Ε' value.txt
+
+  # A Greek and an emoji folder given to the tool: the copy runs the
+  # interpreter there (a stand-in that records what it received).
+  local name
+  for name in 'Ελένη' '😀 x'; do
+    case_name="runs the interpreter under $name"
+    enter_case_dir
+    mkdir "$name"
+    cp "$BIN/stand_in_child.exe" "$name/python.exe"
+    local python
+    python="$(winpath "$name/python.exe")"
+    run_tool "${copy[@]}" binary_type=Python workspace_name=ws \
+      symlink_runfiles_enabled=0 "python_bin_path=$python" use_zip_file=0
+    [ "$status" = 0 ] || fail "status $status: $(cat "$WORK/stderr")"
+    STAND_IN_RECORD_DIR="$(winpath .)" wine out.exe "$name" \
+      >"$WORK/launcher_out" 2>"$WORK/launcher_err"
+    local launcher_status=$?
+    [ "$launcher_status" = 0 ] ||
+      fail "launcher status $launcher_status: $(cat "$WORK/launcher_err")"
+    # The record lists argv one "arg=" a line, each backslash doubled.
+    local want_args got_args
+    want_args="$(printf 'arg=%s\narg=%s\narg=%s' "$python" "$(winpath .)\\out" \
+      "$name" | sed 's/\\/\\\\/g')"
+    got_args="$(grep '^arg=' python.record 2>/dev/null)"
+    [ "$got_args" = "$want_args" ] ||
+      fail "the interpreter got [$got_args], want [$want_args]"
+  done
 }
 
 check_entry_files() {
@@ -346,6 +366,15 @@ last=no NUL' ""
     "$bad an entry has no \"=\": line\\x0Abreak"
   expect_launcher_refuses
   printed ":" 1 "" "$E cannot read copy.exe: No such file or directory"
+
+  # Each key and value shown as the launcher reads it, in UTF-8: UTF-8 as
+  # it is, other bytes as Latin-1 characters (a Latin-1 writer's block).
+  printed "with_length \$WORK/block 'binary_type=Ruby\\0g=\\316\\225\\360\\237\\230\\200\\0l=caf\\351\\0\\351=\\303\\251\\351\\0'; $appended" \
+    0 'binary_type=Ruby
+g=Ε😀
+l=café
+é=Ã©é' ""
+  expect_launcher_accepts copy.exe
 }
 
 check_warnings() {
@@ -405,8 +434,8 @@ check_help() {
   [ "$status" = 0 ] || fail "status $status"
   [ ! -s "$WORK/stderr" ] || fail "help wrote to stderr"
   local word
-  for word in --base --out --print --entries_file --value_file 'U+00FF' \
-    Latin-1 temporary '"Python", "Bash", "Java"' workspace_name \
+  for word in --base --out --print --entries_file --value_file UTF-8 \
+    'lone surrogate' Latin-1 temporary '"Python", "Bash", "Java"' workspace_name \
     symlink_runfiles_enabled bash_bin_path python_bin_path use_zip_file \
     java_bin_path java_start_class classpath jvm_flags jar_bin_path \
     --singlejar 'Exit status'; do

@@ -34,6 +34,19 @@ TEST(LaunchEntries, ValuesKeepEverythingAfterTheFirstEqualSign) {
             (LaunchInfo{{" k ", L" v"}, {"caf\xE9", L"\u00E9\r\n"}}));
 }
 
+TEST(LaunchEntries, EachValueIsUtf8WhenWellFormedElseLatin1) {
+  // Decided per value: a Latin-1 value beside UTF-8 ones; keys stay the
+  // bytes they are, whatever they hold.
+  EXPECT_EQ(Parsed("p=C:\\\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7\0"
+                   "q=\xE5\xBC\xA0\xF0\x9F\x98\x80\0"
+                   "r=Zo\xEB\0"
+                   "\xCE\x95=\xC3\xA9\xE9\0"s),
+            (LaunchInfo{{"p", L"C:\\\u0395\u03BB\u03AD\u03BD\u03B7"},
+                        {"q", L"\u5F20\U0001F600"},
+                        {"r", L"Zo\u00EB"},
+                        {"\xCE\x95", L"\u00C3\u00A9\u00E9"}}));
+}
+
 TEST(LaunchEntries, NonPositiveLengthIsAnEmptyBlock) {
   LaunchInfo table;
   EXPECT_TRUE(ParseLaunchEntries(table, "x", 0));

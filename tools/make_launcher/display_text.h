@@ -11,6 +11,10 @@ namespace make_launcher {
 // on one line; all other bytes unchanged.
 std::string EscapeControlBytes(const std::string& text);
 
+// Bytes of the block as the launcher reads them, in UTF-8: unchanged when
+// they are well-formed UTF-8, else each byte as its Latin-1 character.
+std::string BlockBytesAsUtf8(const std::string& bytes);
+
 // A key or value of the block, ready for a message or the printed listing.
 std::string ShowBlockBytes(const std::string& bytes);
 

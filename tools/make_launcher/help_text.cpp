@@ -28,11 +28,13 @@ Entry sources, taken in the order given:
 --base, --out, --print and --entries_file take their value as the next
 argument or after "=" (--out=OUT).
 
-Bytes: keys and values are bytes in the block, and the launcher reads each
-byte as the Latin-1 character of that value. The Windows make-launcher.exe
-turns each character of an argument into that one byte and refuses
-characters above U+00FF. Elsewhere arguments are taken byte for byte. The
-contents of files are always taken byte for byte.
+Text: keys and values are bytes in the block; the launcher reads each value
+as UTF-8 when its bytes are well-formed UTF-8, and else each byte as the
+Latin-1 character of that value (keys are compared as bytes). The Windows
+make-launcher.exe writes its arguments as UTF-8 and refuses only a
+lone surrogate, which UTF-8 cannot carry. Elsewhere arguments are taken
+byte for byte. The contents of files are always taken byte for byte.
+--print shows each key and value as the launcher reads it.
 
 Refused, with a message and nothing written: an empty key, a key that holds
 "=" or a NUL byte, a value that holds a NUL byte, a key given twice, a BASE

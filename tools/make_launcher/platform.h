@@ -12,21 +12,16 @@
 
 namespace make_launcher {
 
-// The bytes an argument stands for in the block. On Windows each UTF-16
-// character must be at most U+00FF and becomes that one byte, because the
-// launcher reads every byte as the Latin-1 character of the same value;
-// elsewhere the argument's bytes are taken as they are. False, with the
-// reason, for a character that has no such byte.
+// The bytes an argument stands for in the block. On Windows the UTF-16
+// argument becomes UTF-8, which the launcher decodes back; elsewhere the
+// argument's bytes are taken as they are. False, with the reason, for what
+// UTF-8 cannot carry: a lone surrogate.
 bool ArgumentToBlockBytes(const NativeString& argument, std::string* bytes,
                           std::string* problem);
 
 // Message text for a path or argument: UTF-8 on Windows, the bytes as given
 // elsewhere.
 std::string NativeToMessageText(const NativeString& text);
-
-// Message text for bytes of a block, shown as the launcher will read them:
-// on Windows Latin-1 turned into UTF-8, elsewhere the bytes unchanged.
-std::string BlockBytesToMessageText(const std::string& bytes);
 
 // Opens a file for binary reading; null with errno set on failure.
 std::FILE* OpenForReading(const NativeString& path);

@@ -65,8 +65,6 @@ bool ArgumentToBlockBytes(const NativeString& argument, std::string* bytes,
 
 std::string NativeToMessageText(const NativeString& text) { return text; }
 
-std::string BlockBytesToMessageText(const std::string& bytes) { return bytes; }
-
 std::FILE* OpenForReading(const NativeString& path) {
   return std::fopen(path.c_str(), "rb");
 }

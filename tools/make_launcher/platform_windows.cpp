@@ -10,6 +10,7 @@
 
 #include "tools/make_launcher/display_text.h"
 #include "tools/make_launcher/platform.h"
+#include "util/utf8_text.h"
 
 namespace make_launcher {
 
@@ -70,46 +71,21 @@ bool WriteAll(int fd, const std::string& bytes) {
 bool ArgumentToBlockBytes(const NativeString& argument, std::string* bytes,
                           std::string* problem) {
   bytes->clear();
-  for (std::size_t i = 0; i < argument.size(); ++i) {
-    const unsigned unit = static_cast<unsigned>(argument[i]);
-    if (unit <= 0xFF) {
-      bytes->push_back(static_cast<char>(unit));
-      continue;
-    }
-    unsigned code_point = unit;
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < argument.size()) {
-      const unsigned low = static_cast<unsigned>(argument[i + 1]);
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        code_point = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-      }
-    }
-    char number[16];
-    std::snprintf(number, sizeof number, "U+%04X", code_point);
-    *problem = std::string("holds ") + number +
-               ", which the launch-info block cannot carry: the launcher "
-               "reads each byte as one Latin-1 character (U+0000 to U+00FF)";
-    return false;
+  std::size_t lone_at = 0;
+  if (dovex_util::AppendUtf16AsUtf8(argument.data(), argument.size(), bytes,
+                                    &lone_at)) {
+    return true;
   }
-  return true;
+  char unit[16];
+  std::snprintf(unit, sizeof unit, "U+%04X",
+                static_cast<unsigned>(argument[lone_at]));
+  *problem = std::string("holds a lone surrogate (") + unit + ", UTF-16 unit " +
+             std::to_string(lone_at + 1) + "), which UTF-8 cannot carry";
+  return false;
 }
 
 std::string NativeToMessageText(const NativeString& text) {
   return WideToUtf8(text);
-}
-
-std::string BlockBytesToMessageText(const std::string& bytes) {
-  std::string utf8;
-  utf8.reserve(bytes.size());
-  for (const char c : bytes) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      utf8 += c;
-    } else {
-      utf8 += static_cast<char>(0xC0 | (byte >> 6));
-      utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  return utf8;
 }
 
 std::FILE* OpenForReading(const NativeString& path) {
