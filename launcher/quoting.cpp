@@ -4,13 +4,14 @@ namespace mivra::launcher {
 
 namespace {
 
-// The shell runtime's form: every backslash doubled, every quote escaped,
-// quotes around an argument with a space.
+// The shell runtime's form: always in quotes, every backslash doubled, every
+// quote escaped. That runtime ends a quoted run at the first quote without a
+// backslash before it and takes a backslash outside runs literally, so an
+// unquoted \" would open a run that swallows the rest of the line.
 std::wstring QuoteForShell(const std::wstring& argument) {
-  const bool quoted = argument.find(L' ') != std::wstring::npos;
   std::wstring result;
-  result.reserve(argument.size());
-  if (quoted) result += L'"';
+  result.reserve(argument.size() + 2);
+  result += L'"';
   for (const wchar_t c : argument) {
     if (c == L'"') {
       result += L"\\\"";
@@ -20,19 +21,23 @@ std::wstring QuoteForShell(const std::wstring& argument) {
       result += c;
     }
   }
-  if (quoted) result += L'"';
+  result += L'"';
   return result;
 }
 
 // The C runtime's rules: backslashes are literal unless they precede a
 // double quote, where each pair gives one backslash and an odd one makes the
 // quote literal. So a run before a quote (or before the closing quote) is
-// doubled, and each quote gets one more backslash.
+// doubled, and each quote gets one more backslash. An empty argument needs
+// its quotes to stay an argument, and so do * and ?: the Java launcher
+// expands them in arguments that reach it unquoted.
 std::wstring QuoteForCrt(const std::wstring& argument) {
-  if (argument.find_first_of(L" \t\"\\") == std::wstring::npos) {
+  if (!argument.empty() &&
+      argument.find_first_of(L" \t\"\\*?") == std::wstring::npos) {
     return argument;
   }
-  const bool quoted = argument.find_first_of(L" \t") != std::wstring::npos;
+  const bool quoted = argument.empty() ||
+                      argument.find_first_of(L" \t*?") != std::wstring::npos;
   std::wstring result;
   result.reserve(argument.size() + 2);
   if (quoted) result += L'"';

@@ -6,8 +6,10 @@
 namespace mivra::launcher {
 
 // double_backslashes false: the text that the C runtime's argument parsing
-// turns back into exactly this argument (an empty argument gives empty
-// text). true: the shell runtime's form, every backslash doubled.
+// turns back into exactly this argument (an empty one becomes ""; one with
+// * or ? is quoted as well). true: the form that the shell runtime of the
+// Bash shells on Windows turns back into this argument: in quotes, every
+// backslash doubled.
 std::wstring QuoteChildArgument(const std::wstring& argument,
                                 bool double_backslashes);
 

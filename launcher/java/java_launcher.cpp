@@ -3,8 +3,8 @@
 #include "launcher/diagnostics.h"
 #include "launcher/exe_path.h"
 #include "launcher/file_env.h"
-#include "launcher/quoting.h"
 #include "launcher/java/text_split.h"
+#include "launcher/quoting.h"
 
 namespace mivra::launcher {
 
@@ -76,11 +76,14 @@ std::uint32_t JavaBinaryLauncher::Launch() {
     }
   }
 
-  std::vector<std::wstring> jvm_options =
-      SplitAtSeparator(EnvOr(L"JVM_FLAGS", L""), L' ');
-  for (std::wstring& piece :
-       SplitAtSeparator(RequireLaunchValue("jvm_flags"), L' ')) {
-    jvm_options.push_back(std::move(piece));
+  // An empty piece (from two blanks in a row) is no option: it is left out,
+  // while the user's empty arguments are kept and quoted.
+  std::vector<std::wstring> jvm_options;
+  for (const std::wstring& text :
+       {EnvOr(L"JVM_FLAGS", L""), RequireLaunchValue("jvm_flags")}) {
+    for (std::wstring& piece : SplitAtSeparator(text, L' ')) {
+      if (!piece.empty()) jvm_options.push_back(std::move(piece));
+    }
   }
   std::wstring test_tmpdir;
   if (ReadEnvVar(L"TEST_TMPDIR", &test_tmpdir) &&

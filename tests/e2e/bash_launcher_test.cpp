@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/program_fixture.h"
+#include "tests/support/shell_runtime_split.h"
 
 using namespace testing_support;
 
@@ -13,28 +14,27 @@ std::wstring ShellDir(const ProgramFixture& program) {
   return program.dir + L"\\shell\\bin";
 }
 
-// Reverses the shell runtime's unquoting of the "-c" argument: outer quotes
-// removed, \\ and \" give one character each.
-std::wstring UnquoteForShell(const std::wstring& quoted) {
-  std::wstring text = quoted;
-  if (text.size() >= 2 && text.front() == L'"' && text.back() == L'"') {
-    text = text.substr(1, text.size() - 2);
-  }
-  std::wstring out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == L'\\' && i + 1 < text.size() &&
-        (text[i + 1] == L'\\' || text[i + 1] == L'"')) {
-      ++i;
-    }
-    out += text[i];
-  }
-  return out;
+// The "-c" text as the shell receives it: its command line split by the
+// shell runtime's rules (the Bash shells on Windows do not use the C
+// runtime's). Empty, with a failure, unless that gives "-c" and one text
+// that nothing in the file system can change.
+std::wstring ShellText(const Record& record) {
+  const auto words = SplitShellRuntimeCommandLine(record.command_line);
+  EXPECT_EQ(words.size(), 3u) << Utf8(record.command_line);
+  if (words.size() != 3) return L"";
+  EXPECT_EQ(words[1].text, L"-c");
+  EXPECT_FALSE(words[2].expands) << Utf8(record.command_line);
+  return words[2].text;
 }
 
-// The part of the shell's command line after "-c ".
-std::wstring CommandArgument(const Record& record) {
-  const size_t at = record.command_line.find(L"\" -c ");
-  return at == std::wstring::npos ? L"" : record.command_line.substr(at + 5);
+// The shell word for a path: in double quotes, backslashes escaped.
+std::wstring QuotedScript(const std::wstring& script) {
+  std::wstring word = L"\"";
+  for (wchar_t c : script) {
+    if (c == L'\\') word += L'\\';
+    word += c;
+  }
+  return word + L"\"";
 }
 
 TEST(BashLauncher, ShellGetsMinusCAndTheCommandString) {
@@ -45,14 +45,24 @@ TEST(BashLauncher, ShellGetsMinusCAndTheCommandString) {
   ASSERT_TRUE(record.present);
   const std::wstring shell = ShellDir(program) + L"\\bash.exe";
   EXPECT_EQ(record.command_line.rfind(L"\"" + shell + L"\" -c ", 0), 0u);
-  const std::wstring script = program.dir + L"\\tool";
-  std::wstring escaped_script;
-  for (wchar_t c : script) {
-    if (c == L'\\') escaped_script += L'\\';
-    escaped_script += c;
+  EXPECT_EQ(ShellText(record), QuotedScript(program.dir + L"\\tool") +
+                                   L" \"a b\" \"\\$HOME\" \"\"");
+}
+
+TEST(BashLauncher, ShellGetsTheCommandStringWithoutArgumentsToo) {
+  // Without an argument the text holds no blank; it must be quoted all the
+  // same, or the shell runtime ends up with a stray quote in it.
+  for (const wchar_t* folder : {L"bash_no_args", L"bash no args"}) {
+    ProgramFixture program = BashProgram(folder);
+    for (const std::vector<std::wstring>& args :
+         {std::vector<std::wstring>{}, std::vector<std::wstring>{L""}}) {
+      ASSERT_EQ(program.Run(args).exit_code, 0u);
+      std::wstring expected = QuotedScript(program.dir + L"\\tool");
+      if (!args.empty()) expected += L" \"\"";
+      EXPECT_EQ(ShellText(program.RecordOf(L"bash")), expected)
+          << Utf8(program.dir);
+    }
   }
-  EXPECT_EQ(UnquoteForShell(CommandArgument(record)),
-            L"\"" + escaped_script + L"\" \"a b\" \"\\$HOME\" \"\"");
 }
 
 TEST(BashLauncher, ShellDirectoryGoesInFrontOfPath) {
@@ -92,10 +102,9 @@ TEST(BashLauncher, ScriptIsTheLauncherPathWithoutExe) {
     RunOptions options;
     options.argv0 = argv0;
     ASSERT_EQ(program.RunWith(options).exit_code, 0u);
-    const std::wstring command =
-        UnquoteForShell(CommandArgument(program.RecordOf(L"bash")));
-    EXPECT_EQ(command.find(L"\\\\tool\""), command.find(L'"', 1) - 6)
-        << Utf8(command);
+    EXPECT_EQ(ShellText(program.RecordOf(L"bash")),
+              QuotedScript(program.dir + L"\\tool"))
+        << Utf8(argv0);
   }
 }
 
@@ -148,33 +157,41 @@ TEST(BashLauncher, MissingShellKeyIsFatal) {
 }
 
 // For the host-side check with the real bash (tests/host/bash_real_shell.sh):
-// with DOVEX_BASH_CHECK_DIR set, runs a copy started by the relative name
-// "tool" with awkward arguments and leaves there the command string the
-// shell would receive (command.txt) and the arguments the script must see
-// (expected.bin, NUL-terminated), both UTF-8.
-TEST(BashHostCheck, WriteCommandString) {
+// with DOVEX_BASH_CHECK_DIR set, runs copies with no argument, an empty one
+// and awkward ones, from folders with and without a blank, and leaves there
+// for each case N the shell's raw command line (N.cmdline), the script path
+// that its text must run (N.script) and the arguments the script must see
+// (N.expected, NUL-terminated), all UTF-8. The host splits the command line
+// by the shell runtime's rules and runs the text with bash.
+TEST(BashHostCheck, WriteCommandLines) {
   wchar_t out_dir[32768];
   if (GetEnvironmentVariableW(L"DOVEX_BASH_CHECK_DIR", out_dir, 32768) == 0) {
     GTEST_SKIP() << "run by tests/host/bash_real_shell.sh";
   }
-  const std::vector<std::wstring> args = {
-      L"two words", L"$HOME",     L"`echo injected`", L"a;echo injected",
-      L"a|cat",     L"*",         L"say \"hi\"",      L"back\\slash\\",
-      L"",          L"\\\"",      L"caf\u00E9",       L"$(echo x)",
-      L"tab\tx",    L"new\nline", L"'single'",        L"!bang"};
-  ProgramFixture program = BashProgram(L"bash_host_check");
-  RunOptions options;
-  options.argv0 = L"tool";
-  options.cwd = program.dir;
-  options.args = args;
-  ASSERT_EQ(program.RunWith(options).exit_code, 0u);
-  Record record = program.RecordOf(L"bash");
-  ASSERT_TRUE(record.present);
-  WriteFileBytes(std::wstring(out_dir) + L"\\command.txt",
-                 Utf8(UnquoteForShell(CommandArgument(record))));
-  std::string expected;
-  for (const std::wstring& arg : args) expected += Utf8(arg) + '\0';
-  WriteFileBytes(std::wstring(out_dir) + L"\\expected.bin", expected);
+  const std::vector<std::vector<std::wstring>> argument_lists = {
+      {},
+      {L""},
+      {L"two words", L"$HOME",     L"`echo injected`", L"a;echo injected",
+       L"a|cat",     L"*",         L"say \"hi\"",      L"back\\slash\\",
+       L"",          L"\\\"",      L"caf\u00E9",       L"$(echo x)",
+       L"tab\tx",    L"new\nline", L"'single'",        L"!bang",
+       L"~",         L"{a,b}",     L"@file",           L"?"}};
+  int case_number = 0;
+  for (const wchar_t* folder : {L"bash_host_check", L"bash host check"}) {
+    ProgramFixture program = BashProgram(folder);
+    for (const std::vector<std::wstring>& args : argument_lists) {
+      ASSERT_EQ(program.Run(args).exit_code, 0u);
+      Record record = program.RecordOf(L"bash");
+      ASSERT_TRUE(record.present);
+      const std::wstring base =
+          std::wstring(out_dir) + L"\\" + std::to_wstring(++case_number);
+      WriteFileBytes(base + L".cmdline", Utf8(record.command_line));
+      WriteFileBytes(base + L".script", Utf8(program.dir + L"\\tool"));
+      std::string expected;
+      for (const std::wstring& arg : args) expected += Utf8(arg) + '\0';
+      WriteFileBytes(base + L".expected", expected);
+    }
+  }
 }
 
 }  // namespace

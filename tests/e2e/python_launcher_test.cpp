@@ -41,10 +41,10 @@ TEST(PythonLauncher, CommandLineIsTheQuotedInterpreterThenTheArguments) {
   ProgramFixture program = PythonProgram(L"py_cmdline");
   RunResult result = program.Run({L"-u", L"a b", L"", L"z"});
   ASSERT_EQ(result.exit_code, 0u) << result.err;
-  // The empty argument adds a blank and nothing else.
-  EXPECT_EQ(
-      program.RecordOf(L"python").command_line,
-      L"\"" + Python(program) + L"\" " + program.dir + L"\\tool -u \"a b\"  z");
+  // The empty argument keeps its place as "".
+  EXPECT_EQ(program.RecordOf(L"python").command_line,
+            L"\"" + Python(program) + L"\" " + program.dir +
+                L"\\tool -u \"a b\" \"\" z");
 }
 
 TEST(PythonLauncher, ProgramPathWithBlanksStaysOneArgument) {

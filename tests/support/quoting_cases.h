@@ -18,6 +18,7 @@ struct QuotingCase {
 inline const std::vector<QuotingCase>& CrtQuotingCases() {
   static const std::vector<QuotingCase> cases = {
       {L"abc", L"abc"},
+      {L"", L"\"\""},
       {L"a b", L"\"a b\""},
       {L"say \"hi\"", L"\"say \\\"hi\\\"\""},
       {L"C:\\dir\\file", L"C:\\dir\\file"},
@@ -40,6 +41,11 @@ inline const std::vector<QuotingCase>& CrtQuotingCases() {
       {L"\u4E2D\u6587\\", L"\u4E2D\u6587\\"},
       {L"--flag=a \"b\" c", L"\"--flag=a \\\"b\\\" c\""},
       {L"line\nbreak", L"line\nbreak"},
+      // Quoted so that a program that expands wildcards itself (the Java
+      // launcher does) leaves them alone.
+      {L"*.txt", L"\"*.txt\""},
+      {L"a?b", L"\"a?b\""},
+      {L"*\\", L"\"*\\\\\""},
   };
   return cases;
 }

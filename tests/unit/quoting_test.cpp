@@ -41,22 +41,23 @@ TEST(QuoteChildArgument, CrtFormTexts) {
     EXPECT_EQ(QuoteChildArgument(c.argument, false), c.quoted)
         << Utf8(c.argument);
   }
-  EXPECT_EQ(QuoteChildArgument(L"", false), L"");
+  // An empty argument must stay an argument.
+  EXPECT_EQ(QuoteChildArgument(L"", false), L"\"\"");
 }
 
-TEST(QuoteChildArgument, ShellFormDoublesEveryBackslash) {
+TEST(QuoteChildArgument, ShellFormIsQuotedAndDoublesEveryBackslash) {
   const struct {
     const wchar_t* argument;
     const wchar_t* quoted;
   } cases[] = {
-      {L"abc", L"abc"},
-      {L"", L""},
+      {L"abc", L"\"abc\""},
+      {L"", L"\"\""},
       {L"a b", L"\"a b\""},
       {L"say \"hi\"", L"\"say \\\"hi\\\"\""},
-      {L"C:\\dir\\file", L"C:\\\\dir\\\\file"},
+      {L"C:\\dir\\file", L"\"C:\\\\dir\\\\file\""},
       {L"C:\\my dir\\", L"\"C:\\\\my dir\\\\\""},
-      {L"a\\\"b", L"a\\\\\\\"b"},
-      {L"a\tb", L"a\tb"},
+      {L"a\\\"b", L"\"a\\\\\\\"b\""},
+      {L"a\tb", L"\"a\tb\""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(QuoteChildArgument(c.argument, true), c.quoted)
@@ -90,8 +91,10 @@ TEST(QuoteChildArgument, RandomArgumentsParseBack) {
   }
 }
 
-TEST(QuoteChildArgument, EmptyArgumentLeavesOnlyItsSeparators) {
-  EXPECT_EQ(JoinQuoted({L"a", L"", L"b"}), L"prog.exe a  b");
+TEST(QuoteChildArgument, EmptyArgumentKeepsItsPlace) {
+  EXPECT_EQ(JoinQuoted({L"a", L"", L"b"}), L"prog.exe a \"\" b");
+  EXPECT_EQ(ParseWithShell(JoinQuoted({L"a", L"", L"b"})),
+            (std::vector<std::wstring>{L"a", L"", L"b"}));
 }
 
 }  // namespace
