@@ -15,7 +15,7 @@ std::uint32_t BashBinaryLauncher::Launch() {
 
   const std::vector<std::wstring> arguments = LauncherArguments();
   const std::wstring command =
-      BashCommandString(WithoutExeExtension(arguments[0]), arguments, 1);
+      BashCommandString(WithoutExeExtension(LauncherPath()), arguments, 1);
   const std::vector<std::wstring> shell_arguments = {
       L"-c", QuoteChildArgument(command, true)};
 

@@ -1,5 +1,7 @@
 #include "launcher/binary_launcher_base.h"
 
+#include <utility>
+
 #include "launcher/diagnostics.h"
 #include "launcher/exe_path.h"
 #include "launcher/file_env.h"
@@ -41,11 +43,15 @@ std::wstring DiscoverManifestPath(const std::wstring* runfiles_dir,
 
 BinaryLauncherBase::BinaryLauncherBase(const LaunchInfo& table, int argc,
                                        wchar_t** argv)
-    : info_table(table) {
-  const std::wstring argv0 = argc > 0 ? argv[0] : L"";
+    : BinaryLauncherBase(table, argc, argv, RunningExecutablePath()) {}
+
+BinaryLauncherBase::BinaryLauncherBase(const LaunchInfo& table, int argc,
+                                       wchar_t** argv, std::wstring own_path)
+    : info_table(table), own_path(std::move(own_path)) {
   std::wstring runfiles_dir;
   const bool has_runfiles_dir = ReadEnvVar(L"RUNFILES_DIR", &runfiles_dir);
-  const std::wstring exe_runfiles = WithExeExtension(argv0) + L".runfiles";
+  const std::wstring exe_runfiles =
+      WithExeExtension(this->own_path) + L".runfiles";
   manifest_path = DiscoverManifestPath(
       has_runfiles_dir ? &runfiles_dir : nullptr, exe_runfiles);
   runfiles_root = has_runfiles_dir ? runfiles_dir : exe_runfiles;
@@ -67,7 +73,7 @@ std::wstring BinaryLauncherBase::RequireLaunchValue(
 }
 
 std::wstring BinaryLauncherBase::BinaryRunfilesDir() const {
-  std::wstring path = WithExeExtension(arguments[0]) + L".runfiles";
+  std::wstring path = WithExeExtension(own_path) + L".runfiles";
   for (wchar_t& c : path) {
     if (c == L'/') c = L'\\';
   }

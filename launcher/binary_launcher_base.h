@@ -13,6 +13,7 @@ namespace mivra::launcher {
 
 class BinaryLauncherBase {
  public:
+  // The launcher's own path is that of the running executable.
   BinaryLauncherBase(const LaunchInfo& table, int argc, wchar_t** argv);
   virtual ~BinaryLauncherBase() = default;
   BinaryLauncherBase(const BinaryLauncherBase&) = delete;
@@ -22,11 +23,20 @@ class BinaryLauncherBase {
   virtual std::uint32_t Launch() = 0;
 
  protected:
+  // With the launcher's own path given, for tests that run a launcher
+  // inside another program.
+  BinaryLauncherBase(const LaunchInfo& table, int argc, wchar_t** argv,
+                     std::wstring own_path);
+
   // The value of a launch-info entry; a missing key ends the process.
   std::wstring RequireLaunchValue(const std::string& key) const;
+  // Element 0 is argv[0] as the caller gave it.
   const std::vector<std::wstring>& LauncherArguments() const {
     return arguments;
   }
+  // The launcher's own file (not argv[0]): the runfiles, the program and
+  // the files of a run are found beside it.
+  const std::wstring& LauncherPath() const { return own_path; }
   // The runfiles directory beside the executable, with backslashes.
   std::wstring BinaryRunfilesDir() const;
   // The real path of a runfiles path.
@@ -43,6 +53,7 @@ class BinaryLauncherBase {
   void ExportRunfilesVariables() const;
 
   const LaunchInfo& info_table;
+  std::wstring own_path;
   std::wstring manifest_path;
   std::wstring runfiles_root;
   std::vector<std::wstring> arguments;

@@ -2,15 +2,23 @@
 
 namespace mivra::launcher {
 
-std::wstring WithoutExeExtension(const std::wstring& path) {
-  if (path.size() >= 4 && path.compare(path.size() - 4, 4, L".exe") == 0) {
-    return path.substr(0, path.size() - 4);
+bool HasExeExtension(const std::wstring& path) {
+  static const wchar_t kExe[] = L".exe";
+  if (path.size() < 4) return false;
+  for (std::size_t i = 0; i < 4; ++i) {
+    wchar_t c = path[path.size() - 4 + i];
+    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+    if (c != kExe[i]) return false;
   }
-  return path;
+  return true;
+}
+
+std::wstring WithoutExeExtension(const std::wstring& path) {
+  return HasExeExtension(path) ? path.substr(0, path.size() - 4) : path;
 }
 
 std::wstring WithExeExtension(const std::wstring& path) {
-  return WithoutExeExtension(path) + L".exe";
+  return HasExeExtension(path) ? path : path + L".exe";
 }
 
 }  // namespace mivra::launcher

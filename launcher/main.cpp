@@ -15,8 +15,8 @@ int wmain(int argc, wchar_t** argv) {
   std::uint32_t status = 0;
   {
     LaunchInfo table;
-    const std::wstring self = WithExeExtension(argc > 0 ? argv[0] : L"");
-    if (!LoadLaunchInfo(self, table)) {
+    // The block is in the file that runs, whatever argv[0] says.
+    if (!LoadLaunchInfo(RunningExecutablePath(), table)) {
       FatalLauncherError("Failed to parse launch info.");
     }
     const auto type = table.find("binary_type");

@@ -12,7 +12,7 @@ std::uint32_t PythonBinaryLauncher::Launch() {
 
   std::vector<std::wstring> arguments = LauncherArguments();
   const bool use_zip = RequireLaunchValue("use_zip_file") == L"1";
-  std::wstring program = WithoutExeExtension(arguments[0]);
+  std::wstring program = WithoutExeExtension(LauncherPath());
   if (use_zip) program += L".zip";
   // The program path is quoted like every other argument, so that a path
   // with blanks still reaches the interpreter as one argument.

@@ -2,14 +2,14 @@
 // the classpath, so that the VM's command line carries one short path. The
 // entries are relative to the jar's folder; a folder on another drive is
 // reached through a junction beside the program.
-#include "launcher/java/class_path_text.h"
-#include "launcher/java/classpath_manifest.h"
 #include "launcher/diagnostics.h"
 #include "launcher/exe_path.h"
 #include "launcher/file_env.h"
+#include "launcher/java/class_path_text.h"
+#include "launcher/java/classpath_manifest.h"
 #include "launcher/java/java_launcher.h"
-#include "launcher/last_error_reason.h"
 #include "launcher/java/path_names.h"
+#include "launcher/last_error_reason.h"
 #include "launcher/quoting.h"
 #include "util/file_windows.h"
 #include "util/path_windows.h"
@@ -44,8 +44,8 @@ std::wstring JavaBinaryLauncher::GetManifestJarDir(
 std::wstring JavaBinaryLauncher::ComputeJunctionBase() const {
   // Made absolute first: a launcher started by a bare name (app.exe, from
   // its own folder) must get a base it can create.
-  const std::wstring base = AbsoluteAgainstCurrentDirectory(
-      WithExeExtension(LauncherArguments()[0]) + L".j");
+  const std::wstring base =
+      AbsoluteAgainstCurrentDirectory(WithExeExtension(LauncherPath()) + L".j");
   std::wstring normalized;
   if (!NormalizeAndLowercase(base, &normalized)) {
     FatalLauncherError("Failed to get normalized junction base directory.");
@@ -55,14 +55,14 @@ std::wstring JavaBinaryLauncher::ComputeJunctionBase() const {
 
 void JavaBinaryLauncher::RemoveClasspathJunctions() {
   RemoveDeadRunLeftovers(ComputeJunctionBase(),
-                         WithoutExeExtension(LauncherArguments()[0]),
+                         WithoutExeExtension(LauncherPath()),
                          junction_run_.get());
   junction_run_.reset();
 }
 
 std::wstring JavaBinaryLauncher::CreateClasspathJar(
     const std::wstring& classpath) {
-  const std::wstring program = WithoutExeExtension(LauncherArguments()[0]);
+  const std::wstring program = WithoutExeExtension(LauncherPath());
   const std::wstring manifest_dir = GetManifestJarDir(program);
   const std::wstring junction_base = ComputeJunctionBase();
 

@@ -48,7 +48,7 @@ std::uint32_t JavaBinaryLauncher::Launch() {
   std::wstring classpath;
   if (flags_.use_deploy_jar) {
     const std::wstring deploy_jar =
-        WithoutExeExtension(LauncherArguments()[0]) + L"_deploy.jar";
+        WithoutExeExtension(LauncherPath()) + L"_deploy.jar";
     if (!IsExistingFile(deploy_jar)) {
       FatalLauncherError(
           "Option --singlejar was passed, but %s does not exist.\n  (You may "

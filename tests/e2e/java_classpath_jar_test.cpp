@@ -219,7 +219,9 @@ TEST(ClasspathJar, StartedByABareNameFromItsOwnFolder) {
   options.args = {L"--classpath_limit=0"};
   RunResult result = program.RunWith(options);
   EXPECT_EQ(result.exit_code, 0u) << result.err;
-  EXPECT_EQ(VmClasspath(program).substr(0, 5), L"tool-");
+  // The jar lies beside the copy that runs, named by its full path.
+  EXPECT_TRUE(IsClasspathJarOf(program, VmClasspath(program)))
+      << Utf8(VmClasspath(program));
   EXPECT_EQ(ReadFileBytes(program.dir + L"\\jar.manifest"),
             Manifest("Class-Path: lib/a.jar lib/b.jar"));
   EXPECT_EQ(Leftovers(program), std::vector<std::wstring>());

@@ -113,6 +113,25 @@ TEST(JavaLauncher, JvmOptionsInTheirOrder) {
                   L"com.example.Main"}));
 }
 
+TEST(JavaLauncher, ProgramArgumentsKeepEmptyOnesAndWildcards) {
+  // An empty argument keeps its place; wildcards reach the VM quoted, since
+  // the Java launcher expands the ones that arrive unquoted. Empty JVM
+  // option pieces still leave nothing.
+  ProgramFixture program = JavaProgram(L"java_empty_and_wildcards");
+  SetEntry(program.entries, "jvm_flags", std::string(" -Dx=1  "));
+  program.Write();
+  const Args args = {L"", L"*.txt", L"", L"a?b", L"x"};
+  Args expected = {L"-classpath", Classpath(program), L"-Xmx1g", L"-Dx=1",
+                   L"com.example.Main"};
+  expected.insert(expected.end(), args.begin(), args.end());
+  EXPECT_EQ(JavaArgs(program, args, {{L"JVM_FLAGS", L"  -Xmx1g"}}), expected);
+  EXPECT_NE(program.RecordOf(L"java").command_line.find(
+                L" -Xmx1g -Dx=1 com.example.Main \"\" \"*.txt\" \"\" "
+                L"\"a?b\" x"),
+            std::wstring::npos)
+      << Utf8(program.RecordOf(L"java").command_line);
+}
+
 TEST(JavaLauncher, MainAdviceAndItsClasspath) {
   ProgramFixture program = JavaProgram(L"java_advice");
   EXPECT_EQ(
@@ -136,6 +155,26 @@ TEST(JavaLauncher, SingleJarUsesTheDeployJar) {
                             Utf8(program.dir) +
                             "\\tool_deploy.jar does not exist.\r\n  (You may "
                             "need to build it explicitly.)\r\n");
+}
+
+TEST(JavaLauncher, StartedByABareNameFromAnotherFolder) {
+  // The MANIFEST, the runfiles folder and the deploy jar are beside the copy
+  // that runs, not beside the name the caller typed.
+  ProgramFixture program = JavaProgram(L"java_bare_name");
+  WriteFileBytes(program.dir + L"\\tool_deploy.jar", "d");
+  const std::wstring elsewhere = program.dir + L"\\lib";
+  RunOptions options;
+  options.argv0 = L"tool";
+  options.cwd = elsewhere;
+  options.args = {L"--singlejar", L"x"};
+  RunResult result = program.RunWith(options);
+  ASSERT_EQ(result.exit_code, 0u) << result.err;
+  Record record = program.RecordOf(L"java");
+  ASSERT_TRUE(record.present);
+  EXPECT_EQ(Args(record.args.begin() + 1, record.args.end()),
+            (Args{L"-classpath", program.dir + L"\\tool_deploy.jar;",
+                  L"com.example.Main", L"x"}));
+  EXPECT_EQ(record.env[L"JAVA_RUNFILES"], program.dir + L"\\tool.exe.runfiles");
 }
 
 TEST(JavaLauncher, PrintJavabinPrintsTheVmPath) {

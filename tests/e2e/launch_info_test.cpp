@@ -115,20 +115,41 @@ TEST(LaunchInfoLength, JustBeyondTheFileIsReported) {
       << result.err;
 }
 
-TEST(LaunchInfoFile, FileShorterThanTheLengthFieldIsReported) {
-  // argv[0] names a 5-byte file; the program itself is a real copy.
-  const std::wstring dir = FreshDir(L"short_self");
-  WriteLauncherCopy(dir + L"\\tool.exe", EncodeBlock({{"binary_type", "X"}}));
-  WriteFileBytes(dir + L"\\short.exe", "12345");
+RunResult LoadWithProbe(const std::wstring& path) {
   RunOptions options;
-  options.application = dir + L"\\tool.exe";
-  options.argv0 = dir + L"\\short";
-  RunResult result = RunProcess(options);
+  options.application = BinDir() + L"\\probe.exe";
+  options.args = {L"load_launch_info", path};
+  return RunProcess(options);
+}
+
+TEST(LaunchInfoFile, FileShorterThanTheLengthFieldIsReported) {
+  const std::wstring dir = FreshDir(L"short_self");
+  WriteFileBytes(dir + L"\\short.exe", "12345");
+  RunResult result = LoadWithProbe(dir + L"\\short.exe");
   EXPECT_EQ(result.exit_code, 1u);
   EXPECT_EQ(result.err, "LAUNCHER ERROR: " + Utf8(dir) +
                             "\\short.exe has 5 bytes, too few to end in a "
-                            "launch info length field.\r\n" +
-                            kFailed);
+                            "launch info length field.\r\n");
+}
+
+TEST(LaunchInfoFile, ArgvZeroNamingAnotherFileIsNotRead) {
+  // The copy reads the file that runs, whatever argv[0] names: a 5-byte
+  // file, a missing one, a bare name.
+  const std::wstring dir = FreshDir(L"argv0_other_file");
+  WriteLauncherCopy(dir + L"\\tool.exe", EncodeBlock({{"binary_type", "X"}}));
+  WriteFileBytes(dir + L"\\short.exe", "12345");
+  for (const std::wstring& argv0 :
+       {dir + L"\\short", dir + L"\\elsewhere\\other", std::wstring(L"x")}) {
+    RunOptions options;
+    options.application = dir + L"\\tool.exe";
+    options.argv0 = argv0;
+    RunResult result = RunProcess(options);
+    EXPECT_EQ(result.exit_code, 1u) << Utf8(argv0);
+    EXPECT_EQ(result.err,
+              "LAUNCHER ERROR: Unknown binary type, cannot launch "
+              "anything.\r\n")
+        << Utf8(argv0);
+  }
 }
 
 TEST(LaunchInfoBlock, PaddedEntriesStillDispatch) {
@@ -142,22 +163,15 @@ TEST(LaunchInfoBlock, PaddedEntriesStillDispatch) {
             "from launch data.\r\n\r\n");
 }
 
-TEST(LaunchInfoFile, MissingOwnFileIsReported) {
-  // argv[0] names a file that does not exist beside the real program.
+TEST(LaunchInfoFile, MissingFileIsReported) {
   const std::wstring dir = FreshDir(L"missing_self");
-  const std::wstring copy = dir + L"\\tool.exe";
-  WriteLauncherCopy(copy, EncodeBlock({{"binary_type", "Python"}}));
-  RunOptions options;
-  options.application = copy;
-  options.argv0 = dir + L"\\elsewhere\\other";
-  RunResult result = RunProcess(options);
+  RunResult result = LoadWithProbe(dir + L"\\elsewhere\\other.exe");
   EXPECT_EQ(result.exit_code, 1u);
   EXPECT_EQ(result.err.rfind("LAUNCHER ERROR: Cannot open ", 0), 0u)
       << result.err;
   EXPECT_NE(result.err.find("other.exe to read its launch info: (error: 3)"),
             std::string::npos)
       << result.err;
-  EXPECT_EQ(result.err.substr(result.err.size() - kFailed.size()), kFailed);
 }
 
 // The system's text for a code as a report line shows it, taken straight
@@ -278,18 +292,20 @@ TEST(Dispatch, RelativeArgvZeroIsReadFromTheCurrentDirectory) {
             "anything.\r\n");
 }
 
-TEST(Dispatch, UpperCaseExeIsNotAnExtension) {
-  // tool.EXE becomes tool.EXE.exe, which does not exist.
+TEST(Dispatch, UpperCaseExeIsAnExtension) {
+  // Windows file names ignore case: a copy named tool.EXE, started as
+  // TOOL.EXE, reads its own block.
   const std::wstring dir = FreshDir(L"argv0_upper_exe");
   WriteLauncherCopy(dir + L"\\tool.EXE", EncodeBlock({{"binary_type", "X"}}));
   RunOptions options;
   options.application = dir + L"\\tool.EXE";
+  options.argv0 = L"TOOL.EXE";
+  options.cwd = dir;
   RunResult result = RunProcess(options);
   EXPECT_EQ(result.exit_code, 1u);
-  EXPECT_NE(result.err.find("tool.EXE.exe to read its launch info"),
-            std::string::npos)
-      << result.err;
-  EXPECT_EQ(result.err.substr(result.err.size() - kFailed.size()), kFailed);
+  EXPECT_EQ(result.err,
+            "LAUNCHER ERROR: Unknown binary type, cannot launch "
+            "anything.\r\n");
 }
 
 }  // namespace

@@ -24,7 +24,11 @@ TEST(PythonLauncher, ArgumentsReachTheProgramIntact) {
                                           L"a\\\\\"b c",
                                           L"tab\there",
                                           L"caf\u00E9 \u03A9",
-                                          L"\\\\server\\share dir\\\\"};
+                                          L"\\\\server\\share dir\\\\",
+                                          L"",
+                                          L"*.py",
+                                          L"",
+                                          L"last"};
   RunResult result = program.Run(args);
   ASSERT_EQ(result.exit_code, 0u) << result.err;
   EXPECT_EQ(result.err, "");
@@ -75,14 +79,82 @@ TEST(PythonLauncher, ZipProgramOnlyForExactlyOne) {
   }
 }
 
-TEST(PythonLauncher, RelativeArgvZeroGivesARelativeProgram) {
-  ProgramFixture program = PythonProgram(L"py_relative");
+// The program and its MANIFEST are beside the copy that runs, however the
+// caller named it: argv[0] is only what was typed.
+void ExpectProgramBesideTheCopy(const ProgramFixture& program,
+                                const RunResult& result,
+                                const std::string& how) {
+  ASSERT_EQ(result.create_error, 0u) << how;
+  ASSERT_EQ(result.exit_code, 0u) << how << result.err;
+  Record record = program.RecordOf(L"python");
+  ASSERT_TRUE(record.present) << how;
+  ASSERT_GE(record.args.size(), 2u) << how;
+  EXPECT_EQ(_wcsicmp(record.args[1].c_str(), (program.dir + L"\\tool").c_str()),
+            0)
+      << how << ": " << Utf8(record.args[1]);
+  std::wstring manifest = program.dir + L"\\tool.exe.runfiles_manifest";
+  for (wchar_t& c : manifest) {
+    if (c == L'\\') c = L'/';
+  }
+  EXPECT_EQ(
+      _wcsicmp(record.env[L"RUNFILES_MANIFEST_FILE"].value_or(L"").c_str(),
+               manifest.c_str()),
+      0)
+      << how;
+}
+
+TEST(PythonLauncher, ProgramIsBesideTheCopyWhateverArgvZeroSays) {
+  ProgramFixture program = PythonProgram(L"py_own_path");
+  WriteFileBytes(program.dir + L"\\tool.exe.runfiles_manifest", "ws/x y\n");
+  const std::wstring elsewhere = program.dir + L"\\elsewhere";
+  CreateDirectoryW(elsewhere.c_str(), nullptr);
+  const struct {
+    const wchar_t* argv0;
+    std::wstring cwd;
+  } cases[] = {
+      {L"tool", program.dir},
+      {L"..\\tool.exe", elsewhere},
+      {L"..\\tool", elsewhere},
+      {L"tool", elsewhere},
+  };
+  for (const auto& c : cases) {
+    RunOptions options;
+    options.argv0 = c.argv0;
+    options.cwd = c.cwd;
+    ExpectProgramBesideTheCopy(program, program.RunWith(options),
+                               Utf8(c.argv0) + " in " + Utf8(c.cwd));
+  }
+}
+
+TEST(PythonLauncher, StartedInCapitalsAsToolExe) {
+  ProgramFixture program = PythonProgram(L"py_capitals");
+  WriteFileBytes(program.dir + L"\\tool.exe.runfiles_manifest", "ws/x y\n");
   RunOptions options;
-  options.argv0 = L"tool";
+  options.application = program.dir + L"\\TOOL.EXE";
+  options.argv0 = L"TOOL.EXE";
   options.cwd = program.dir;
-  RunResult result = program.RunWith(options);
-  ASSERT_EQ(result.exit_code, 0u) << result.err;
-  EXPECT_EQ(program.RecordOf(L"python").args.at(1), L"tool");
+  ExpectProgramBesideTheCopy(program, program.RunWith(options), "TOOL.EXE");
+}
+
+TEST(PythonLauncher, StartedByABareNameFoundThroughPath) {
+  // As a console or subprocess.run(["tool"]) starts it: the system finds
+  // tool.exe on PATH (the caller's), the current directory is elsewhere.
+  ProgramFixture program = PythonProgram(L"py_on_path");
+  WriteFileBytes(program.dir + L"\\tool.exe.runfiles_manifest", "ws/x y\n");
+  const std::wstring elsewhere = FreshDir(L"py_on_path_cwd");
+  wchar_t old_path[32768];
+  const DWORD old_length = GetEnvironmentVariableW(L"PATH", old_path, 32768);
+  ASSERT_GT(old_length, 0u);
+  ASSERT_TRUE(SetEnvironmentVariableW(
+      L"PATH", (program.dir + L";" + std::wstring(old_path)).c_str()));
+  RunOptions options = program.Options({});
+  options.application.clear();
+  options.argv0 = L"tool";
+  options.cwd = elsewhere;
+  options.env.push_back({L"PATH", program.dir + L";" + std::wstring(old_path)});
+  const RunResult result = RunProcess(options);
+  SetEnvironmentVariableW(L"PATH", old_path);
+  ExpectProgramBesideTheCopy(program, result, "tool on PATH");
 }
 
 TEST(PythonLauncher, ExitStatusPassesThroughUnchanged) {

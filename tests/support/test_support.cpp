@@ -345,11 +345,14 @@ static StartedProcess StartProcess(const RunOptions& options) {
   std::vector<wchar_t> command(command_line.begin(), command_line.end());
   command.push_back(L'\0');
   std::vector<wchar_t> environment = EnvironmentBlock(options.env);
-  if (!CreateProcessW(options.application.c_str(), command.data(), nullptr,
-                      nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                      environment.data(),
-                      options.cwd.empty() ? nullptr : options.cwd.c_str(),
-                      &startup, &started.process)) {
+  // No application: the system finds the program by the command line's
+  // first word, as a caller that types a bare name does.
+  if (!CreateProcessW(
+          options.application.empty() ? nullptr : options.application.c_str(),
+          command.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+          environment.data(),
+          options.cwd.empty() ? nullptr : options.cwd.c_str(), &startup,
+          &started.process)) {
     started.result.create_error = GetLastError();
     ReportStartFailure(options.application, started.result.create_error);
   }

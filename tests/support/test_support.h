@@ -47,7 +47,7 @@ struct EnvChange {
 };
 
 struct RunOptions {
-  std::wstring application;           // the program file
+  std::wstring application;           // the program file; empty: searched
   std::optional<std::wstring> argv0;  // first token; default: application
   std::vector<std::wstring> args;     // quoted by the CRT rules
   std::optional<std::wstring> raw_command_line;  // replaces argv0 + args

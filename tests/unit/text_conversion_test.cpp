@@ -68,11 +68,15 @@ struct ExeCase {
   const wchar_t* with;
 };
 
-TEST(ExePath, OneLowerCaseExtension) {
+TEST(ExePath, OneExtensionInAnyLetterCase) {
+  // Windows file names ignore case: TOOL.EXE is an executable's name.
   const ExeCase cases[] = {
       {L"tool.exe", L"tool", L"tool.exe"},
       {L"tool", L"tool", L"tool.exe"},
-      {L"tool.EXE", L"tool.EXE", L"tool.EXE.exe"},
+      {L"tool.EXE", L"tool", L"tool.EXE"},
+      {L"TOOL.Exe", L"TOOL", L"TOOL.Exe"},
+      {L"tool.exf", L"tool.exf", L"tool.exf.exe"},
+      {L"tool.ex", L"tool.ex", L"tool.ex.exe"},
       {L"exe", L"exe", L"exe.exe"},
       {L".exe", L"", L".exe"},
       {L"C:\\out\\tool", L"C:\\out\\tool", L"C:\\out\\tool.exe"},
