@@ -157,11 +157,11 @@ bool AsExtendedAbsolutePath(const std::wstring& path, std::wstring* result,
   std::wstring converted;
   if (!AsWindowsPath(path, &converted, error)) return false;
   if (!HasWindowsRoot(converted)) {
-    std::wstring absolute = GetLowerCaseCurrentDirectory();
-    // At a drive root the current directory already ends in a separator;
-    // a second one would make an empty path component.
-    if (absolute.empty() || !IsSeparator(absolute.back())) absolute += L'\\';
-    converted = absolute + converted;
+    // Joined first, then normalised: normalised on its own, a leading ".."
+    // has nothing to climb and is dropped, and the path names another file.
+    // (Normalising also drops the separator a drive root ends in.)
+    converted =
+        NormalizeWindowsPath(GetLowerCaseCurrentDirectory() + L'\\' + path);
   }
   if (!HasNamespacePrefix(converted)) converted.insert(0, kExtendedPrefix);
   *result = std::move(converted);

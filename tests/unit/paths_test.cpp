@@ -31,6 +31,12 @@ std::wstring AsciiLower(std::wstring text) {
   return text;
 }
 
+// The path without its last component (the directories here are never a
+// drive root).
+std::wstring Parent(const std::wstring& path) {
+  return path.substr(0, path.find_last_of(L'\\'));
+}
+
 // Each test that moves the current directory gets its old one back.
 class InDirectory : public ::testing::Test {
  protected:
@@ -143,8 +149,13 @@ TEST_F(InDirectory, AsExtendedAbsolutePathJoinsTheLowerCaseDirectory) {
         {L"Foo/./x/../Bar", L"\\\\?\\" + lower + L"\\Foo\\Bar"},
         {L"C:\\X", L"\\\\?\\C:\\X"},
         {L"Z:/Y/", L"\\\\?\\Z:\\Y"},
-        // Not normalised again after the join: a trailing separator stays.
-        {L".", L"\\\\?\\" + lower + L"\\"},
+        // Joined, then normalised: a leading ".." climbs out of the
+        // current directory.
+        {L".", L"\\\\?\\" + lower},
+        {L"..", L"\\\\?\\" + Parent(lower)},
+        {L"..\\out\\MANIFEST", L"\\\\?\\" + Parent(lower) + L"\\out\\MANIFEST"},
+        {L"../../a/./b", L"\\\\?\\" + Parent(Parent(lower)) + L"\\a\\b"},
+        {L"x\\..\\..\\y", L"\\\\?\\" + Parent(lower) + L"\\y"},
         {L"\\\\?\\C:\\X", L"\\\\?\\C:\\X"},
         {L"NUL", L"NUL"},
         {L"/dev/null", L"NUL"},
