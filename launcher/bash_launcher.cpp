@@ -4,14 +4,16 @@
 #include "launcher/command_line.h"
 #include "launcher/exe_path.h"
 #include "launcher/file_env.h"
+#include "launcher/path_search.h"
 #include "launcher/quoting.h"
 
 namespace mivra::launcher {
 
 std::uint32_t BashBinaryLauncher::Launch() {
-  std::wstring shell = RequireLaunchValue("bash_bin_path");
+  // Without a usable entry: bash.exe from the folders of PATH alone (the
+  // system's own folders may hold WSL's, which cannot run a Windows path).
+  const std::wstring shell = RequireLaunchValue("bash_bin_path");
   const bool shell_exists = IsExistingFile(shell);
-  if (!shell_exists) shell = L"bash.exe";
 
   const std::vector<std::wstring> arguments = LauncherArguments();
   const std::wstring command =
@@ -24,15 +26,20 @@ std::uint32_t BashBinaryLauncher::Launch() {
   const std::vector<std::wstring> own_arguments(arguments.begin() + 1,
                                                 arguments.end());
   if (HasPrintLauncherCommandFlag(own_arguments)) {
-    PrintChildCommand(shell, shell_arguments);
+    std::wstring printed = shell;
+    if (!shell_exists && !FindInPathFolders(L"bash.exe", &printed)) {
+      printed = L"bash.exe";
+    }
+    PrintChildCommand(printed, shell_arguments);
     return 0;
   }
 
-  if (shell_exists) {
-    std::wstring path;
-    if (!ReadEnvVar(L"PATH", &path)) path.clear();
-    WriteEnvVar(L"PATH", PathDirName(shell) + L";" + path);
+  if (!shell_exists) {
+    return RunChildProcessFromPath(L"bash.exe", shell_arguments, false);
   }
+  std::wstring path;
+  if (!ReadEnvVar(L"PATH", &path)) path.clear();
+  WriteEnvVar(L"PATH", PathDirName(shell) + L";" + path);
   return RunChildProcess(shell, shell_arguments, false);
 }
 

@@ -47,6 +47,12 @@ class BinaryLauncherBase {
   std::uint32_t RunChildProcess(const std::wstring& executable,
                                 const std::vector<std::wstring>& arguments,
                                 bool no_window) const;
+  // RunChildProcess of the program `name` found in the folders of PATH
+  // alone; when none holds it, the launch failure report with error 2
+  // (ERROR_FILE_NOT_FOUND), which is returned.
+  std::uint32_t RunChildProcessFromPath(
+      const std::wstring& name, const std::vector<std::wstring>& arguments,
+      bool no_window) const;
 
  private:
   void LoadManifest(const std::wstring& path);

@@ -7,8 +7,8 @@
 namespace mivra::launcher {
 
 std::uint32_t PythonBinaryLauncher::Launch() {
-  std::wstring interpreter = RequireLaunchValue("python_bin_path");
-  if (!IsExistingFile(interpreter)) interpreter = L"python.exe";
+  const std::wstring interpreter = RequireLaunchValue("python_bin_path");
+  const bool interpreter_exists = IsExistingFile(interpreter);
 
   std::vector<std::wstring> arguments = LauncherArguments();
   const bool use_zip = RequireLaunchValue("use_zip_file") == L"1";
@@ -19,6 +19,9 @@ std::uint32_t PythonBinaryLauncher::Launch() {
   arguments[0] = QuoteChildArgument(program, false);
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     arguments[i] = QuoteChildArgument(arguments[i], false);
+  }
+  if (!interpreter_exists) {
+    return RunChildProcessFromPath(L"python.exe", arguments, false);
   }
   return RunChildProcess(interpreter, arguments, false);
 }

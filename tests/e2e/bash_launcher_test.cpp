@@ -80,19 +80,51 @@ TEST(BashLauncher, UnsetPathBecomesTheShellDirectoryAndASemicolon) {
   EXPECT_EQ(program.RecordOf(L"bash").env[L"PATH"], ShellDir(program) + L";");
 }
 
-TEST(BashLauncher, FallbackBashExeLeavesPathAlone) {
-  // bash.exe is then found beside the launcher by the system's search.
+TEST(BashLauncher, FallbackIsBashExeFromPathAndLeavesPathAlone) {
+  // Only the folders of PATH are searched: a bash.exe beside the launcher,
+  // in the current directory or in the system's folders (WSL's) is not the
+  // user's shell. Those two here record nothing.
   for (const char* value : {"", "Z:\\no\\such\\bash.exe", "."}) {
     ProgramFixture program = BashProgram(L"bash_fallback");
-    InstallStandIn(program.dir, L"bash.exe");
     SetEntry(program.entries, "bash_bin_path", std::string(value));
     program.Write();
-    RunResult result = program.Run({}, {{L"PATH", L"C:\\only"}});
+    const std::wstring cwd = program.dir + L"\\cwd";
+    CreateDirectoryW(cwd.c_str(), nullptr);
+    for (const std::wstring& dir : {program.dir, cwd}) {
+      CopyOrDie(BinDir() + L"\\trivial_child.exe", dir + L"\\bash.exe");
+    }
+    const std::wstring path = L"C:\\only;" + ShellDir(program);
+    RunOptions options;
+    options.cwd = cwd;
+    options.env = {{L"PATH", path}};
+    RunResult result = program.RunWith(options);
     ASSERT_EQ(result.exit_code, 0u) << value << result.err;
     Record record = program.RecordOf(L"bash");
-    EXPECT_EQ(record.command_line.rfind(L"\"bash.exe\" -c ", 0), 0u) << value;
-    EXPECT_EQ(record.env[L"PATH"], L"C:\\only") << value;
+    ASSERT_TRUE(record.present) << value;
+    EXPECT_EQ(record.command_line.rfind(
+                  L"\"" + ShellDir(program) + L"\\bash.exe\" -c ", 0),
+              0u)
+        << value;
+    EXPECT_EQ(record.env[L"PATH"], path) << value;
   }
+}
+
+TEST(BashLauncher, NoBashExeOnPathIsFileNotFound) {
+  ProgramFixture program = BashProgram(L"bash_not_on_path");
+  SetEntry(program.entries, "bash_bin_path", std::string(""));
+  program.Write();
+  CopyOrDie(BinDir() + L"\\trivial_child.exe", program.dir + L"\\bash.exe");
+  RunOptions options;
+  options.cwd = program.dir;
+  options.env = {{L"PATH", L"C:\\only"}};
+  RunResult result = program.RunWith(options);
+  EXPECT_EQ(result.exit_code, 2u);
+  EXPECT_EQ(result.err.rfind(
+                "LAUNCHER ERROR: Cannot launch process: \"bash.exe\" -c ", 0),
+            0u)
+      << result.err;
+  EXPECT_NE(result.err.find("\r\nReason: (error: 2): "), std::string::npos)
+      << result.err;
 }
 
 TEST(BashLauncher, ScriptIsTheLauncherPathWithoutExe) {

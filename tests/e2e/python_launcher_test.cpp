@@ -194,18 +194,68 @@ TEST(PythonLauncher, LookAlikesOfThePrintFlagGoToTheProgram) {
       args);
 }
 
-TEST(PythonLauncher, MissingOrUnusableInterpreterFallsBackToPythonExe) {
-  // python.exe is then found beside the launcher, by the system's search.
+// Stray interpreters where the system's own search for a bare name would
+// look first: beside the launcher and in the current directory (programs
+// that record nothing). Returns the current directory to run in.
+std::wstring PlantStrayInterpreters(const ProgramFixture& program,
+                                    const wchar_t* name) {
+  const std::wstring cwd = program.dir + L"\\cwd";
+  CreateDirectoryW(cwd.c_str(), nullptr);
+  for (const std::wstring& dir : {program.dir, cwd}) {
+    CopyOrDie(BinDir() + L"\\trivial_child.exe", dir + L"\\" + name);
+  }
+  return cwd;
+}
+
+TEST(PythonLauncher, MissingOrUnusableInterpreterIsPythonExeFromPath) {
+  // Only the folders of PATH are searched, in order: not the launcher's
+  // folder, not the current directory, not the system's folders.
   for (const char* value : {"", "Z:\\no\\such\\python.exe", "."}) {
     ProgramFixture program = PythonProgram(L"py_fallback");
     SetEntry(program.entries, "python_bin_path", std::string(value));
     program.Write();
-    RunResult result = program.Run({});
+    RunOptions options;
+    options.cwd = PlantStrayInterpreters(program, L"python.exe");
+    const std::wstring empty = program.dir + L"\\empty";
+    const std::wstring on_path = program.dir + L"\\on path";
+    CreateDirectoryW(empty.c_str(), nullptr);
+    CreateDirectoryW(on_path.c_str(), nullptr);
+    InstallStandIn(on_path, L"python.exe");
+    const std::wstring path = empty + L";" + on_path + L";C:\\windows";
+    options.env = {{L"PATH", path}};
+    RunResult result = program.RunWith(options);
     ASSERT_EQ(result.exit_code, 0u) << value << result.err;
     Record record = program.RecordOf(L"python");
     ASSERT_TRUE(record.present) << value;
-    EXPECT_EQ(record.command_line.rfind(L"\"python.exe\" ", 0), 0u) << value;
+    EXPECT_EQ(
+        record.command_line.rfind(L"\"" + on_path + L"\\python.exe\" ", 0), 0u)
+        << value << ": " << Utf8(record.command_line);
+    EXPECT_EQ(record.env[L"PATH"], path) << value;
   }
+}
+
+TEST(PythonLauncher, NoPythonExeOnPathIsFileNotFound) {
+  // Stray ones elsewhere do not count; --print_launcher_command still
+  // prints the command with the bare name.
+  ProgramFixture program = PythonProgram(L"py_not_on_path");
+  SetEntry(program.entries, "python_bin_path", std::string(""));
+  program.Write();
+  RunOptions options;
+  options.cwd = PlantStrayInterpreters(program, L"python.exe");
+  options.args = {L"x"};
+  options.env = {{L"PATH", program.dir + L"\\nothing here"}};
+  RunResult result = program.RunWith(options);
+  EXPECT_EQ(result.exit_code, 2u);
+  const std::string head =
+      "LAUNCHER ERROR: Cannot launch process: \"python.exe\" " +
+      Utf8(program.dir) + "\\tool x\r\nReason: (error: 2): ";
+  EXPECT_EQ(result.err.substr(0, head.size()), head) << result.err;
+  options.args = {L"--print_launcher_command"};
+  result = program.RunWith(options);
+  EXPECT_EQ(result.exit_code, 0u);
+  EXPECT_EQ(result.out, "python.exe\r\n" + Utf8(program.dir) +
+                            "\\tool\r\n--print_launcher_command\r\n");
+  EXPECT_EQ(result.err, "");
 }
 
 TEST(PythonLauncher, InterpreterThatCannotStartGivesItsErrorCode) {

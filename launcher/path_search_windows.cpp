@@ -1,0 +1,53 @@
+#include <windows.h>
+
+#include <memory>
+
+#include "launcher/binary_launcher_base.h"
+#include "launcher/command_line.h"
+#include "launcher/diagnostics.h"
+#include "launcher/file_env.h"
+#include "launcher/last_error_reason.h"
+#include "launcher/path_search.h"
+
+namespace mivra::launcher {
+
+bool FindInPathFolders(const std::wstring& name, std::wstring* found) {
+  std::wstring folders;
+  if (!ReadEnvVar(L"PATH", &folders)) return false;
+  std::wstring path(MAX_PATH + 1, L'\0');
+  while (true) {
+    const DWORD size = static_cast<DWORD>(path.size());
+    const DWORD length = SearchPathW(folders.c_str(), name.c_str(), nullptr,
+                                     size, &path[0], nullptr);
+    if (length == 0) return false;  // not found, or the search failed
+    if (length < size) {
+      path.resize(length);
+      break;
+    }
+    path.resize(length);  // the size needed, terminator included
+  }
+  // A folder that happens to carry the name is no program.
+  if (!IsExistingFile(path)) return false;
+  *found = path;
+  return true;
+}
+
+std::uint32_t BinaryLauncherBase::RunChildProcessFromPath(
+    const std::wstring& name, const std::vector<std::wstring>& arguments,
+    bool no_window) const {
+  std::wstring program;
+  if (FindInPathFolders(name, &program)) {
+    return RunChildProcess(program, arguments, no_window);
+  }
+  if (PrintCommandIfRequested(name, arguments)) return 0;
+  // The report a failed start of the bare name gives: "file not found".
+  std::unique_ptr<wchar_t[]> command_line(
+      new wchar_t[kMaxCommandLineLength + 1]);
+  BuildChildCommandLine(command_line.get(), name, arguments);
+  SetLastError(ERROR_FILE_NOT_FOUND);
+  PrintLauncherError("Cannot launch process: %s\nReason: %hs",
+                     command_line.get(), LastErrorReason());
+  return ERROR_FILE_NOT_FOUND;
+}
+
+}  // namespace mivra::launcher
