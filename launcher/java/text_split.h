@@ -8,8 +8,8 @@
 namespace mivra::launcher {
 
 // The pieces of text between separators. A separator at the start, or two
-// in a row, give an empty piece (kept: an empty JVM option is an empty
-// argument); a separator at the end gives no piece, nor does empty text.
+// in a row, give an empty piece (the Java launch leaves empty JVM options
+// out); a separator at the end gives no piece, nor does empty text.
 std::vector<std::wstring> SplitAtSeparator(const std::wstring& text,
                                            wchar_t separator);
 
