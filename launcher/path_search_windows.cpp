@@ -8,6 +8,7 @@
 #include "launcher/file_env.h"
 #include "launcher/last_error_reason.h"
 #include "launcher/path_search.h"
+#include "util/path_windows.h"
 
 namespace mivra::launcher {
 
@@ -26,8 +27,15 @@ bool FindInPathFolders(const std::wstring& name, std::wstring* found) {
     }
     path.resize(length);  // the size needed, terminator included
   }
-  // A folder that happens to carry the name is no program.
-  if (!IsExistingFile(path)) return false;
+  // A folder that happens to carry the name is no program. Asked directly:
+  // the system gave a full path, which may well be a network one.
+  std::wstring query = path;
+  dovex_util::AddLongPathPrefixIfNeeded(&query);
+  const DWORD attributes = GetFileAttributesW(query.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return false;
+  }
   *found = path;
   return true;
 }
