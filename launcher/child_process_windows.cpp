@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "launcher/binary_launcher_base.h"
+#include "launcher/child_job.h"
 #include "launcher/command_line.h"
 #include "launcher/diagnostics.h"
 #include "launcher/last_error_reason.h"
@@ -42,9 +43,10 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
+  // Suspended until it is in its job, so that nothing it starts escapes.
+  const DWORD flags = CREATE_SUSPENDED | (no_window ? CREATE_NO_WINDOW : 0);
   if (!CreateProcessW(nullptr, command_line.get(), nullptr, nullptr, FALSE,
-                      no_window ? CREATE_NO_WINDOW : 0, nullptr, nullptr,
-                      &startup, &process)) {
+                      flags, nullptr, nullptr, &startup, &process)) {
     const DWORD error = GetLastError();
     const std::string reason = LastErrorReason();
     PrintLauncherError("Cannot launch process: %s\nReason: %hs",
@@ -54,6 +56,17 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
   // Declared so that every path closes the process handle first.
   dovex_util::ScopedHandle thread(process.hThread);
   dovex_util::ScopedHandle child(process.hProcess);
+  // Closed after the wait, when the child has ended; if we are ended first,
+  // the system closes it and the job ends the child.
+  const dovex_util::ScopedHandle job = TieChildToLauncher(child.Get());
+  if (ResumeThread(thread.Get()) == static_cast<DWORD>(-1)) {
+    const DWORD error = GetLastError();
+    const std::string reason = LastErrorReason();
+    TerminateProcess(child.Get(), error);
+    PrintLauncherError("Cannot launch process: %s\nReason: %hs",
+                       command_line.get(), reason);
+    return error != 0 ? error : 1;
+  }
 
   if (WaitForSingleObject(child.Get(), INFINITE) == WAIT_FAILED) {
     const DWORD error = GetLastError();

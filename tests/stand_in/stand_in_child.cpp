@@ -15,7 +15,15 @@
 //                         until N runs of this name have marked theirs, so
 //                         that all N run at one moment (status 94 if they
 //                         do not within two minutes)
-//   STAND_IN_SLEEP_MS     wait this long before exiting
+//   STAND_IN_SLEEP_MS_<NAME>, STAND_IN_SLEEP_MS
+//                         wait this long before exiting (the first that is
+//                         set)
+//   STAND_IN_MARK_DIR     after the wait, create DIR\<name>.mark: a process
+//                         that was ended while it waited never writes it
+//   STAND_IN_GRANDCHILD   "1": before the record, start a copy of itself with
+//                         the one argument "--grandchild" (status 96 if it
+//                         cannot); that copy records nothing, waits as long
+//                         and then creates DIR\<name>.grandchild.mark
 //   STAND_IN_CHECK_CLASSPATH_JAR  "1": the "-classpath" argument must be a
 //                         classpath jar that exists, with its run's junction
 //                         folder, both when starting and when exiting
@@ -135,6 +143,45 @@ bool MeetTheOtherRuns(const std::wstring& spec, const std::wstring& name) {
   return false;
 }
 
+std::wstring ModulePath() {
+  wchar_t path[32768];
+  const DWORD length = GetModuleFileNameW(nullptr, path, 32768);
+  return std::wstring(path, length);
+}
+
+void SleepAsAsked(const std::wstring& upper) {
+  std::wstring sleep_ms;
+  if (ReadVariable((L"STAND_IN_SLEEP_MS_" + upper).c_str(), &sleep_ms) ||
+      ReadVariable(L"STAND_IN_SLEEP_MS", &sleep_ms)) {
+    Sleep(ParseStatus(sleep_ms));
+  }
+}
+
+// Creates DIR\<name><suffix> when STAND_IN_MARK_DIR names DIR.
+void WriteMark(const std::wstring& name, const wchar_t* suffix) {
+  std::wstring dir;
+  if (!ReadVariable(L"STAND_IN_MARK_DIR", &dir) || dir.empty()) return;
+  const std::wstring path = dir + L"\\" + name + suffix;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr,
+                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+}
+
+// A process of its own, not waited for: it outlives this one.
+bool StartGrandchild() {
+  std::wstring command = L"\"" + ModulePath() + L"\" --grandchild";
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, &startup, &process)) {
+    return false;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
 bool Exists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -177,6 +224,11 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring name = BaseName();
   std::wstring upper = name;
   for (wchar_t& c : upper) c = static_cast<wchar_t>(towupper(c));
+  if (argc == 2 && std::wcscmp(argv[1], L"--grandchild") == 0) {
+    SleepAsAsked(upper);
+    WriteMark(name, L".grandchild.mark");
+    return 0;
+  }
 
   std::wstring record_dir;
   const bool recording =
@@ -198,6 +250,13 @@ int wmain(int argc, wchar_t** argv) {
       if (jar == INVALID_HANDLE_VALUE) return 90;
       CloseHandle(jar);
     }
+  }
+
+  // Before the record: whoever waits for the record may end us at once.
+  std::wstring grandchild;
+  if (ReadVariable(L"STAND_IN_GRANDCHILD", &grandchild) && grandchild == L"1" &&
+      !StartGrandchild()) {
+    return 96;
   }
 
   if (recording) {
@@ -261,10 +320,8 @@ int wmain(int argc, wchar_t** argv) {
     // a moment more lets one that cannot survive it end before this does.
     Sleep(1000);
   }
-  std::wstring sleep_ms;
-  if (ReadVariable(L"STAND_IN_SLEEP_MS", &sleep_ms)) {
-    Sleep(ParseStatus(sleep_ms));
-  }
+  SleepAsAsked(upper);
+  WriteMark(name, L".mark");
 
   if (check_jar && !ClasspathJarAndFolderExist(argc, argv)) return 93;
 
