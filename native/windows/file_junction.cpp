@@ -30,7 +30,8 @@ void Report(std::wstring* error, std::wstring report) {
 
 JunctionCalls RealJunctionCalls() {
   return {&CreateDirectoryW, &CreateFileW,  &GetFileInformationByHandle,
-          &DeviceIoControl,  &GetLastError, &AttributesByFind};
+          &DeviceIoControl,  &GetLastError, &AttributesByFind,
+          &RemoveDirectoryW};
 }
 
 int CreateJunction(const std::wstring& junction_path,
@@ -84,12 +85,23 @@ int CreateJunctionUsing(const JunctionCalls& calls,
     }
   }
 
+  // A folder made here that cannot become a junction goes again: left, it
+  // would stand in the way of every later run (file systems without
+  // junctions, such as FAT32, exFAT and many network shares, refuse them
+  // all). Removing it removes only an empty folder.
+  const auto remove_made_folder = [&] {
+    handle.Close();  // opened without delete sharing
+    calls.remove_directory(path.c_str());
+  };
+
   BY_HANDLE_FILE_INFORMATION info = {};
   if (!calls.get_file_information(handle.Get(), &info) ||
       info.dwFileAttributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD info_error = calls.get_last_error();
+    if (made) remove_made_folder();
     Report(error,
            FormatErrorReport(kThisFile, __LINE__, L"GetFileInformationByHandle",
-                             path, calls.get_last_error()));
+                             path, info_error));
     return kJunctionFailed;
   }
   const DWORD attributes = info.dwFileAttributes;
@@ -111,6 +123,7 @@ int CreateJunctionUsing(const JunctionCalls& calls,
       const DWORD set_error = calls.get_last_error();
       // Someone filled the new directory before the data went in.
       if (set_error == ERROR_DIR_NOT_EMPTY) return kJunctionPathTaken;
+      remove_made_folder();
       Report(error, FormatErrorReport(kThisFile, __LINE__, L"DeviceIoControl",
                                       path, set_error));
       return kJunctionFailed;

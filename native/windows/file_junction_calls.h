@@ -21,6 +21,7 @@ struct JunctionCalls {
    DWORD out_size, LPDWORD returned, LPOVERLAPPED overlapped);
   DWORD(WINAPI* get_last_error)();
   DWORD (*attributes_by_find)(const wchar_t* path);
+  BOOL(WINAPI* remove_directory)(LPCWSTR path);
 };
 
 JunctionCalls RealJunctionCalls();

@@ -21,6 +21,10 @@ std::uint32_t GetUint16(const unsigned char* at) {
          (static_cast<std::uint32_t>(at[1]) << 8);
 }
 
+std::uint32_t GetUint32(const unsigned char* at) {
+  return GetUint16(at) | (GetUint16(at + 2) << 16);
+}
+
 void PutChars(unsigned char* at, const wchar_t* text, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) PutUint16(at + 2 * i, text[i]);
 }
@@ -70,9 +74,16 @@ bool FindSubstituteName(const unsigned char* data, std::size_t returned,
   return true;
 }
 
+bool IsJunctionData(const unsigned char* data, std::size_t returned) {
+  return returned >= 4 && GetUint32(data) == kMountPointReparseTag;
+}
+
 bool ReparseDataLeadsTo(const unsigned char* data, std::size_t returned,
                         const std::wstring& target) {
   const std::size_t n = target.size();
+  // A symbolic link or a cloud file's placeholder is not a junction, even
+  // where its data would read as one that leads there.
+  if (!IsJunctionData(data, returned)) return false;
   NameSpan name;
   if (!FindSubstituteName(data, returned, &name)) return false;
   if (name.length != 2 * n + 8) return false;

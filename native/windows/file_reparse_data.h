@@ -42,10 +42,15 @@ struct NameSpan {
 bool FindSubstituteName(const unsigned char* data, std::size_t returned,
                         NameSpan* span);
 
-// Whether existing reparse data leads to target (prefix already removed):
-// the substitute name must be '\??\'-long plus the target, and from its
-// fifth character on equal the target, ignoring the case of A to Z. Data
-// that cannot be read safely does not lead there.
+// Whether returned bytes of reparse data carry the junction (mount-point)
+// tag; symbolic links, cloud placeholders and the rest have other tags and
+// other layouts.
+bool IsJunctionData(const unsigned char* data, std::size_t returned);
+
+// Whether existing reparse data is a junction's and leads to target (prefix
+// already removed): the substitute name must be '\??\'-long plus the target,
+// and from its fifth character on equal the target, ignoring the case of A to
+// Z. Data that cannot be read safely does not lead there.
 bool ReparseDataLeadsTo(const unsigned char* data, std::size_t returned,
                         const std::wstring& target);
 

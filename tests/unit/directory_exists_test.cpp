@@ -189,7 +189,16 @@ TEST(DirectoryExists, UnreadableJunctionsDoNotExist) {
   };
   // The name offset and length place the name ending exactly at the end of
   // the 16384-byte buffer: inside the data, but no room for its NUL.
-  std::vector<unsigned char> at_the_end(kReparseDataBufferSize, 0);
+  // Each is a junction's data by its tag.
+  const auto tagged = [](std::vector<unsigned char> data) {
+    const std::uint32_t tag = mivra::native::kMountPointReparseTag;
+    for (int i = 0; i < 4; ++i) {
+      data[i] = static_cast<unsigned char>(tag >> 8 * i);
+    }
+    return data;
+  };
+  std::vector<unsigned char> at_the_end =
+      tagged(std::vector<unsigned char>(kReparseDataBufferSize, 0));
   const std::size_t end_offset = kReparseDataBufferSize - 16 - 8;
   at_the_end[8] = end_offset & 0xFF;
   at_the_end[9] = end_offset >> 8;
@@ -204,7 +213,8 @@ TEST(DirectoryExists, UnreadableJunctionsDoNotExist) {
       {"reading the data fails", with_data({})},
       {"the name lies beyond the returned data", with_data(short_data)},
       {"the name ends at the end of the buffer", with_data(at_the_end)},
-      {"header cut short", with_data(std::vector<unsigned char>(12, 0))},
+      {"header cut short",
+       with_data(tagged(std::vector<unsigned char>(12, 0)))},
   };
   for (Case& c : cases) {
     EXPECT_FALSE(ExistsIn(&c.fs, L"c:\\j0")) << c.situation;
@@ -237,6 +247,21 @@ TEST(DirectoryExists, NameIsTerminatedInsideTheBuffer) {
       FollowDirectoryJunctionsUsing(kScripted, L"c:\\j0", 0, buffer.data()));
   EXPECT_TRUE(again.handles.empty());
   fs = nullptr;
+}
+
+TEST(DirectoryExists, OtherReparsePointsAreTakenAtTheirWord) {
+  // A symbolic link or a cloud placeholder has another layout, which read
+  // as a junction's would name a wrong path (here a missing one). Its
+  // attributes say directory, and so does the test, without following.
+  FakeFileSystem chain = Chain(1, INVALID_FILE_ATTRIBUTES);
+  std::vector<unsigned char>& data = chain.junctions[L"c:\\j0"].data;
+  for (const DWORD tag : {static_cast<DWORD>(IO_REPARSE_TAG_SYMLINK),
+                          static_cast<DWORD>(0x9000601A) /* cloud */}) {
+    for (int i = 0; i < 4; ++i) {
+      data[i] = static_cast<unsigned char>(tag >> 8 * i);
+    }
+    EXPECT_TRUE(ExistsIn(&chain, L"c:\\j0")) << std::hex << tag;
+  }
 }
 
 }  // namespace

@@ -133,9 +133,23 @@ DWORD FakeAttributesByFind(const wchar_t* path) {
   return script->find_attributes;
 }
 
-const JunctionCalls kScripted = {
-    &FakeCreateDirectory, &FakeCreateFile,   &FakeGetFileInformation,
-    &FakeDeviceIoControl, &FakeGetLastError, &FakeAttributesByFind};
+BOOL WINAPI FakeRemoveDirectory(LPCWSTR path) {
+  trace->calls.push_back("RemoveDirectoryW " + Utf8(path));
+  // Every handle must be closed first: they were opened without delete
+  // sharing.
+  for (HANDLE handle : trace->handles) {
+    DWORD flags = 0;
+    if (GetHandleInformation(handle, &flags)) {
+      trace->calls.push_back("(a handle is still open)");
+    }
+  }
+  return TRUE;
+}
+
+const JunctionCalls kScripted = {&FakeCreateDirectory,    &FakeCreateFile,
+                                 &FakeGetFileInformation, &FakeDeviceIoControl,
+                                 &FakeGetLastError,       &FakeAttributesByFind,
+                                 &FakeRemoveDirectory};
 
 struct Outcome {
   int status;
@@ -169,6 +183,12 @@ std::vector<unsigned char> JunctionData(const std::wstring& target,
   return data;
 }
 
+std::vector<unsigned char> WithTag(std::vector<unsigned char> data, DWORD tag) {
+  for (int i = 0; i < 4; ++i)
+    data[i] = static_cast<unsigned char>(tag >> 8 * i);
+  return data;
+}
+
 // The calls CreateJunction makes, as FakeCreateFile etc. record them.
 const std::string kP = "\\\\?\\c:\\j";
 const std::string kMkdir = "CreateDirectoryW " + kP;
@@ -181,6 +201,7 @@ const std::string kSet =
     "SET in=" + std::to_string(4 * 4 + 28) + " out=0 no-output";
 const std::string kGet = "GET in=0 out=16384";
 const std::string kFind = "AttributesByFind " + kP;
+const std::string kRemove = "RemoveDirectoryW " + kP;
 
 constexpr DWORD kDir = FILE_ATTRIBUTE_DIRECTORY;
 constexpr DWORD kReparseDir =
@@ -210,10 +231,12 @@ std::vector<Case> Cases() {
        {kNoError, {ok}, kNoError, kDir, ERROR_DIR_NOT_EMPTY},
        kJunctionPathTaken,
        {kMkdir, kOpenForWrite, kInfo, kSet}},
+      // As on every file system without junctions: the folder made for
+      // the junction goes again.
       {"writing the data fails",
        {kNoError, {ok}, kNoError, kDir, ERROR_NOT_SUPPORTED},
        kJunctionFailed,
-       {kMkdir, kOpenForWrite, kInfo, kSet},
+       {kMkdir, kOpenForWrite, kInfo, kSet, kRemove},
        "set",
        L"DeviceIoControl(" + p + L"): " + SystemErrorText(50)},
       {"made, but a file is there",
@@ -225,7 +248,7 @@ std::vector<Case> Cases() {
       {"made, then information refused",
        {kNoError, {ok}, ERROR_INVALID_HANDLE},
        kJunctionFailed,
-       {kMkdir, kOpenForWrite, kInfo},
+       {kMkdir, kOpenForWrite, kInfo, kRemove},
        "info",
        L"GetFileInformationByHandle(" + p + L"): " + SystemErrorText(6)},
       {"found, information gives invalid attributes",
@@ -276,6 +299,17 @@ std::vector<Case> Cases() {
         kReparseDir,
         kNoError,
         JunctionData(L"c:\\u")},
+       kJunctionPointsElsewhere,
+       {kMkdir, kOpenToInspect, kInfo, kGet}},
+      // Read in the junction layout this data would lead to the target;
+      // its tag says it is no junction.
+      {"a symbolic link or placeholder, not a junction",
+       {ERROR_ALREADY_EXISTS,
+        {ok},
+        kNoError,
+        kReparseDir,
+        kNoError,
+        WithTag(JunctionData(L"c:\\t"), IO_REPARSE_TAG_SYMLINK)},
        kJunctionPointsElsewhere,
        {kMkdir, kOpenToInspect, kInfo, kGet}},
       {"a junction whose substitute name has another length",

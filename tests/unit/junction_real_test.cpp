@@ -24,18 +24,6 @@ using testing_support::ReadFileBytes;
 using testing_support::Utf8;
 using testing_support::WriteFileBytes;
 
-bool IsEmptyDirectory(const std::wstring& dir) {
-  WIN32_FIND_DATAW entry;
-  HANDLE search = FindFirstFileW((dir + L"\\*").c_str(), &entry);
-  if (search == INVALID_HANDLE_VALUE) return false;
-  int count = 0;
-  do {
-    ++count;
-  } while (FindNextFileW(search, &entry));
-  FindClose(search);
-  return count == 2;  // "." and ".."
-}
-
 TEST(JunctionOnDisk, AttributesByFind) {
   const std::wstring dir = FreshDir(L"AttributesByFind");
   const std::wstring file = dir + L"\\f.txt";
@@ -113,7 +101,7 @@ TEST(JunctionOnDisk, PathHeldWithoutSharingIsStillInspected) {
   EXPECT_EQ(error, L"untouched");
 }
 
-TEST(JunctionOnDisk, MakingOneLeavesTheDirectoryWhenWritingFails) {
+TEST(JunctionOnDisk, MakingOneRemovesTheDirectoryWhenWritingFails) {
   const std::wstring dir = FreshDir(L"JunctionMade");
   const std::wstring path = dir + L"\\j";
   std::wstring error;
@@ -126,9 +114,12 @@ TEST(JunctionOnDisk, MakingOneLeavesTheDirectoryWhenWritingFails) {
   const std::wstring tail = L"): DeviceIoControl(\\\\?\\" + path + L"): " +
                             SystemErrorText(ERROR_NOT_SUPPORTED);
   EXPECT_EQ(error.substr(error.size() - tail.size()), tail) << Utf8(error);
-  // The empty directory stays, and the next call finds it in the way.
-  EXPECT_TRUE(IsEmptyDirectory(path));
-  EXPECT_EQ(CreateJunction(path, L"C:\\windows", nullptr), kJunctionPathTaken);
+  // As on every file system without junctions: the directory made for it
+  // goes again, so the next call meets the same refusal, not a directory
+  // in the way.
+  EXPECT_FALSE(FileExists(path) || DirExists(path));
+  EXPECT_EQ(CreateJunction(path, L"C:\\windows", nullptr), kJunctionFailed);
+  EXPECT_FALSE(FileExists(path) || DirExists(path));
 }
 
 TEST(JunctionOnDisk, TooLongTargetCreatesNothing) {
