@@ -48,8 +48,10 @@ void RemoveDeadRunLeftovers(const std::wstring& base,
                             const std::wstring& program_path,
                             JunctionRun* ending_run = nullptr);
 
-// Removes every entry below folder (junctions and files, never what a
-// junction leads to), then folder itself; reports each failure.
+// Removes the junctions and empty folders straight in folder (never what a
+// junction leads to, never a folder that holds anything), then folder
+// itself; reports each failure. A folder that is itself a junction or
+// symbolic link is reported and left alone, as is a base that is one.
 void RemoveJunctionFolder(const std::wstring& folder);
 
 }  // namespace mivra::launcher

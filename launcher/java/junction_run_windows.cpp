@@ -6,6 +6,7 @@
 #include "launcher/file_env.h"
 #include "launcher/java/junction_run.h"
 #include "launcher/last_error_reason.h"
+#include "util/directory_pinned.h"
 #include "util/file_windows.h"
 #include "util/scoped_handle.h"
 
@@ -37,6 +38,20 @@ bool EndsWith(const std::wstring& text, const wchar_t* suffix) {
 void ReportFailedRemoval() {
   PrintLauncherError("Failed to delete junction directory: %hs",
                      LastErrorReason());
+}
+
+// Once per folder and run (a run clears before and after the VM), and the
+// run goes on: the folder is left as it is.
+void ReportReparsePoint(const std::wstring& folder) {
+  static std::vector<std::wstring> reported;
+  for (const std::wstring& earlier : reported) {
+    if (earlier == folder) return;
+  }
+  reported.push_back(folder);
+  PrintLauncherError(
+      "Not clearing %s: it is a junction or symbolic link, not a folder of "
+      "this program",
+      folder);
 }
 
 // A run is alive while its lock cannot be deleted.
@@ -116,11 +131,21 @@ void JunctionRun::Release() {
 }
 
 void RemoveJunctionFolder(const std::wstring& folder) {
-  std::vector<std::wstring> listed;
-  dovex_util::ListFilesRecursivelyW(folder, &listed);
-  for (const std::wstring& path : listed) {
-    if (!EraseDirectory(path)) ReportFailedRemoval();
+  dovex_util::PinnedDirectoryW pinned(folder);
+  if (pinned.state() == dovex_util::PinnedDirectoryW::State::kReparsePoint) {
+    ReportReparsePoint(folder);
+    return;
   }
+  EntryCollector collector;
+  pinned.ForEachEntry(&collector);
+  // Junctions go as links (what they lead to is never touched), and so do
+  // empty folders: one made for a junction that the file system refused.
+  // Removing a folder never removes what it holds: anything else stays,
+  // and is reported.
+  for (const Entry& entry : collector.entries) {
+    if (!EraseDirectory(entry.path)) ReportFailedRemoval();
+  }
+  pinned.Release();
   if (!EraseDirectory(folder)) ReportFailedRemoval();
 }
 
@@ -135,8 +160,15 @@ void RemoveDeadRunLeftovers(const std::wstring& base,
   if (ending_run != nullptr) ending_run->Release();
   // The run that held the lock may have removed the base meanwhile.
   if (!lock.held() || !IsExistingDirectory(base)) return;
+  // Listed as itself, never through a link planted in its place; held
+  // until the listing has been worked through.
+  dovex_util::PinnedDirectoryW pinned(base);
+  if (pinned.state() == dovex_util::PinnedDirectoryW::State::kReparsePoint) {
+    ReportReparsePoint(base);
+    return;
+  }
   EntryCollector collector;
-  dovex_util::ForEachDirectoryEntryW(base, &collector);
+  pinned.ForEachEntry(&collector);
   for (const Entry& entry : collector.entries) {
     if (entry.is_directory) {
       if (!RunIsDead(entry.path + kLockSuffix)) continue;
@@ -151,6 +183,7 @@ void RemoveDeadRunLeftovers(const std::wstring& base,
       ReportFailedRemoval();
     }
   }
+  pinned.Release();
   // Succeeds only when no live run is left in it.
   if (!EraseDirectory(base) && GetLastError() != ERROR_DIR_NOT_EMPTY) {
     ReportFailedRemoval();

@@ -251,6 +251,54 @@ TEST(ClasspathJar, EntryOnAnotherDriveNeedsAJunction) {
   EXPECT_FALSE(program.RecordOf(L"java").present);
 }
 
+TEST(ClasspathJar, FileSystemWithoutJunctionsLeavesNothingToComplainAbout) {
+  // Under Wine every junction fails (error 50), as on FAT32, exFAT and many
+  // network shares. Each such run ends with the report alone; what it
+  // leaves (its run folder) is cleared without a word by the next run.
+  ProgramFixture program = JavaProgram(L"jar_no_junctions");
+  const std::wstring other =
+      FreshDir(L"jar_no_junctions", /*on_temp_drive=*/true);
+  WriteFileBytes(other + L"\\d.jar", "d");
+  WriteFileBytes(
+      program.dir + L"\\tool.exe.runfiles_manifest",
+      JavaManifest(program) + "ws/d.jar " + Utf8(other) + "\\d.jar\n");
+  // What an earlier version left: a dead run's folder holding the empty
+  // folder made for its junction.
+  const std::wstring base = JunctionBase(program);
+  CreateDirectoryW(base.c_str(), nullptr);
+  CreateDirectoryW((base + L"\\OldRun0001").c_str(), nullptr);
+  CreateDirectoryW((base + L"\\OldRun0001\\0").c_str(), nullptr);
+
+  SetEntry(program.entries, "classpath", std::string("lib/a.jar;d.jar"));
+  program.Write();
+  std::string first_report;
+  for (int run = 0; run < 3; ++run) {
+    RunResult result = program.Run({L"--classpath_limit=0"});
+    EXPECT_EQ(result.exit_code, 1u);
+    // The report alone, and no complaint about what runs left.
+    const std::string& report = result.err;
+    EXPECT_EQ(
+        report.rfind("LAUNCHER ERROR: CreateClasspathJar failed: ERROR: ", 0),
+        0u)
+        << report;
+    EXPECT_EQ(report.find("LAUNCHER ERROR: ", 1), std::string::npos) << report;
+    EXPECT_NE(report.find("DeviceIoControl("), std::string::npos) << report;
+    if (run == 0) first_report = report;
+    // The run folder differs from run to run; the rest of the report not.
+    EXPECT_EQ(
+        std::regex_replace(report, std::regex("[A-Za-z0-9]{10}\\\\0"), "R\\0"),
+        std::regex_replace(first_report, std::regex("[A-Za-z0-9]{10}\\\\0"),
+                           "R\\0"));
+  }
+  EXPECT_FALSE(DirExists(base + L"\\OldRun0001"));
+
+  // A run that needs no junction is quiet and leaves nothing.
+  SetEntry(program.entries, "classpath", std::string("lib/a.jar"));
+  program.Write();
+  RunWithJar(program);
+  EXPECT_EQ(Leftovers(program), std::vector<std::wstring>());
+}
+
 TEST(ClasspathJar, OverlappingRunsEachKeepTheirJar) {
   ProgramFixture program = JavaProgram(L"jar_overlap");
   // Dead runs' folders that every run finds to clear as it starts: runs

@@ -1,0 +1,44 @@
+// A directory opened as itself, never through a junction or symbolic link,
+// and held so that it can be neither renamed nor removed while its owner
+// lists and clears it: the names below it then stay inside it. Clearing a
+// folder through a reparse point planted in its place (or made by some
+// other tool) would remove what lies in the folder it leads to.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "util/file_windows.h"
+#include "util/scoped_handle.h"
+
+namespace dovex_util {
+
+class PinnedDirectoryW {
+ public:
+  enum class State { kOpened, kReparsePoint, kUnavailable };
+
+  // path: absolute, as the caller names it in the entries it is given.
+  explicit PinnedDirectoryW(const std::wstring& path);
+
+  // kReparsePoint when the path itself is a reparse point, by the handle's
+  // attributes or by the directory entry's; kUnavailable when it cannot be
+  // opened (missing, not a directory, refused).
+  State state() const { return state_; }
+
+  // Lists the directory through the handle (never by its name again):
+  // VisitEntry(path + "\" + name, is_directory) for each entry but "." and
+  // "..", is_directory being false for every reparse point. False when the
+  // listing failed or the directory is not opened.
+  bool ForEachEntry(DirectoryEntryConsumerW* visitor) const;
+
+  // Lets go of the directory, so that it can be removed.
+  void Release() { handle_.Close(); }
+
+ private:
+  std::wstring path_;
+  ScopedHandle handle_;
+  State state_ = State::kUnavailable;
+};
+
+}  // namespace dovex_util
