@@ -2,9 +2,9 @@
 
 #include <unordered_map>
 
-#include "launcher/java/classpath_manifest.h"
 #include "launcher/diagnostics.h"
 #include "launcher/file_env.h"
+#include "launcher/java/classpath_manifest.h"
 #include "launcher/java/path_names.h"
 #include "launcher/java/text_split.h"
 #include "native/windows/file.h"
@@ -13,21 +13,12 @@
 
 namespace mivra::launcher {
 
-namespace {
-
-// "d:" names the drive's current folder, not its root: a junction target
-// must be the root itself.
-std::wstring JunctionTarget(const std::wstring& normalized_entry) {
-  std::wstring target = PathDirName(normalized_entry);
-  if (target.size() == 2 && target[1] == L':') target += L'\\';
-  return target;
-}
-
-}  // namespace
-
 std::wstring ClassPathTextFor(const std::wstring& classpath,
-                              const std::wstring& manifest_dir,
+                              const std::wstring& manifest_dir_as_given,
                               const std::wstring& junction_folder) {
+  // Drives are compared, and paths related, in the plain form.
+  const std::wstring manifest_dir =
+      WithoutPrefixBeforeDrive(manifest_dir_as_given);
   std::wstring class_path_text = L"Class-Path:";
   class_path_text.reserve(classpath.size() + classpath.size() / 4 + 16);
   // Target folder -> the junction made for it during this call.
@@ -41,9 +32,10 @@ std::wstring ClassPathTextFor(const std::wstring& classpath,
       if (!NormalizeAndLowercase(entry, &normalized)) {
         FatalLauncherError("CreateClasspathJar failed");
       }
+      normalized = WithoutPrefixBeforeDrive(normalized);
       is_directory = IsExistingDirectory(normalized);
       if (normalized[0] != manifest_dir[0]) {
-        const std::wstring target = JunctionTarget(normalized);
+        const std::wstring target = JunctionTargetFor(normalized);
         auto junction = junction_table.find(target);
         if (junction == junction_table.end()) {
           const std::wstring path =
@@ -62,7 +54,9 @@ std::wstring ClassPathTextFor(const std::wstring& classpath,
       if (!RelativePathFrom(normalized, manifest_dir, &relative)) {
         FatalLauncherError("CreateClasspathJar failed");
       }
-      entry = relative;
+      // The jar's own folder: an empty entry would vanish from the
+      // Class-Path, so it is named as "./".
+      entry = relative.empty() ? std::wstring(L".\\") : relative;
     } else {
       is_directory =
           !entry.empty() && IsExistingDirectory(manifest_dir + L"\\" + entry);

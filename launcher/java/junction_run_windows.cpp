@@ -108,7 +108,9 @@ bool JunctionRun::Acquire() {
   // Another run may remove the (empty) base between our creating it and
   // taking the lock: make it again and retry.
   for (int attempt = 0; attempt < 8; ++attempt) {
-    dovex_util::MakeDirectoriesW(base_, 0755);
+    // In the long-path form, as every other path here: a program in a deep
+    // folder must be able to make its base.
+    dovex_util::MakeDirectoriesW(ToAbsoluteWindowsPath(base_), 0755);
     HANDLE handle = CreateFileW(
         lock_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);

@@ -10,6 +10,14 @@ namespace {
 
 const wchar_t kParentStep[] = L"..\\";
 
+bool IsDriveSpecifier(const std::wstring& path, std::size_t at) {
+  if (path.size() < at + 2 || path[at + 1] != L':') return false;
+  const wchar_t letter = path[at];
+  return (letter >= L'a' && letter <= L'z') ||
+         (letter >= L'A' && letter <= L'Z');
+}
+
+
 }  // namespace
 
 std::wstring RandomAlnumString(std::uint64_t length) {
@@ -36,6 +44,24 @@ bool NormalizeAndLowercase(const std::wstring& path, std::wstring* result) {
     if (c >= L'A' && c <= L'Z') c += L'a' - L'A';
   }
   return true;
+}
+
+std::wstring WithoutPrefixBeforeDrive(const std::wstring& path) {
+  if (dovex_util::HasNamespacePrefix(path) && IsDriveSpecifier(path, 4)) {
+    return path.substr(4);
+  }
+  return path;
+}
+
+std::wstring JunctionTargetFor(const std::wstring& normalized_entry) {
+  const std::size_t separator = normalized_entry.find_last_of(L"\\/");
+  if (separator == std::wstring::npos) return normalized_entry;
+  std::wstring target = normalized_entry.substr(0, separator);
+  const std::wstring plain = WithoutPrefixBeforeDrive(target);
+  if (plain.size() == 2 && IsDriveSpecifier(plain, 0)) {
+    target += L'\\';
+  }
+  return target;
 }
 
 bool RelativePathFrom(const std::wstring& path, const std::wstring& base,

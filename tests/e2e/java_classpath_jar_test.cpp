@@ -227,6 +227,41 @@ TEST(ClasspathJar, StartedByABareNameFromItsOwnFolder) {
   EXPECT_EQ(Leftovers(program), std::vector<std::wstring>());
 }
 
+TEST(ClasspathJar, ProgramInADeepFolder) {
+  // The junction base and its parents are made in the long-path form, so a
+  // program whose base passes the 248 characters that a plain folder path
+  // may have gets its jar. (Wine holds plain folder paths to no such limit,
+  // Windows does: here the run shows that the long-path form is made and
+  // cleared right. The program itself stays below 260 characters, which
+  // Wine needs to start it.)
+  ProgramFixture program = JavaProgram(L"jar_deep_folder");
+  std::wstring deep = L"\\\\?\\" + program.dir;
+  std::string up;  // from the deep folder back to the program's
+  while (deep.size() - 4 + std::wcslen(L"\\long\\tool.exe") < 259) {
+    deep += L"\\long";
+    up += "../";
+    ASSERT_TRUE(CreateDirectoryW(deep.c_str(), nullptr));
+  }
+  const std::wstring deep_copy = deep.substr(4) + L"\\tool.exe";
+  ASSERT_GT(deep_copy.size() + std::wcslen(L".j"), 248u);
+  CopyOrDie(program.copy, deep_copy);
+  CopyOrDie(program.dir + L"\\tool.exe.runfiles_manifest",
+            deep_copy + L".runfiles_manifest");
+  RunOptions options;
+  options.application = deep_copy;
+  options.args = {L"--classpath_limit=0"};
+  RunResult result = program.RunWith(options);
+  ASSERT_EQ(result.create_error, 0u);
+  EXPECT_EQ(result.exit_code, 0u) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_TRUE(program.RecordOf(L"java").present);
+  // Long lines are folded; unfolded, the text is the plain one.
+  EXPECT_EQ(std::regex_replace(ReadFileBytes(program.dir + L"\\jar.manifest"),
+                               std::regex("\r\n "), ""),
+            Manifest("Class-Path: " + up + "lib/a.jar " + up + "lib/b.jar"));
+  EXPECT_FALSE(DirExists(deep + L"\\tool.exe.j"));
+}
+
 TEST(ClasspathJar, EntryOnAnotherDriveNeedsAJunction) {
   // Junctions cannot be made under Wine (the reparse call is unsupported), so
   // what shows here is the failure path: the launcher's report of it.

@@ -122,4 +122,29 @@ TEST(RandomSources, EachSourceGivesChangingValues) {
   EXPECT_NE(RandomUint32FromClockMix(), RandomUint32FromClockMix());
 }
 
+TEST(ClasspathEntryPaths, PrefixBeforeADriveAndJunctionTargets) {
+  const struct {
+    std::wstring entry;
+    std::wstring plain;
+    std::wstring target;
+  } cases[] = {
+      {L"d:\\a.jar", L"d:\\a.jar", L"d:\\"},
+      {L"\\\\?\\d:\\a.jar", L"d:\\a.jar", L"d:\\"},
+      {L"\\\\.\\d:\\a.jar", L"d:\\a.jar", L"d:\\"},
+      {L"\\??\\d:\\a.jar", L"d:\\a.jar", L"d:\\"},
+      {L"d:\\x\\a.jar", L"d:\\x\\a.jar", L"d:\\x"},
+      {L"\\\\?\\d:\\x\\a.jar", L"d:\\x\\a.jar", L"d:\\x"},
+      // Not before a drive: left as it is.
+      {L"\\\\?\\unc\\s\\h\\a.jar", L"\\\\?\\unc\\s\\h\\a.jar",
+       L"\\\\?\\unc\\s\\h"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WithoutPrefixBeforeDrive(c.entry), c.plain) << Utf8(c.entry);
+    EXPECT_EQ(JunctionTargetFor(WithoutPrefixBeforeDrive(c.entry)), c.target)
+        << Utf8(c.entry);
+  }
+  // The prefixed form of a root gets its separator as well.
+  EXPECT_EQ(JunctionTargetFor(L"\\\\?\\d:\\a.jar"), L"\\\\?\\d:\\");
+}
+
 }  // namespace
