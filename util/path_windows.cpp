@@ -32,6 +32,8 @@ bool IsNullDeviceName(const wchar_t* path, std::size_t length) {
 
 const wchar_t kExtendedPrefix[] = L"\\\\?\\";
 
+const char kNetworkPathsUnsupported[] = "network paths are unsupported";
+
 }  // namespace
 
 bool HasNamespacePrefix(const std::wstring& path) {
@@ -126,7 +128,7 @@ bool AsWindowsPath(const std::wstring& path, std::wstring* result,
     return true;
   }
   if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
-    return reject("network paths are unsupported");
+    return reject(kNetworkPathsUnsupported);
   }
   if (IsDriveSpecifierAt(path, 0) &&
       (path.size() < 3 || !IsSeparator(path[2]))) {
@@ -134,8 +136,11 @@ bool AsWindowsPath(const std::wstring& path, std::wstring* result,
   }
   if (path[0] == L'/') return reject("Unix-style paths are unsupported");
   if (path[0] == L'\\') {
+    const char drive = CurrentDriveLetter();
+    // A network current directory has no drive to put in front.
+    if (drive == '\0') return reject(kNetworkPathsUnsupported);
     std::wstring on_drive;
-    on_drive += static_cast<wchar_t>(CurrentDriveLetter());
+    on_drive += static_cast<wchar_t>(drive);
     on_drive += L':';
     *result = NormalizeWindowsPath(on_drive + path);
     return true;
@@ -157,11 +162,16 @@ bool AsExtendedAbsolutePath(const std::wstring& path, std::wstring* result,
   std::wstring converted;
   if (!AsWindowsPath(path, &converted, error)) return false;
   if (!HasWindowsRoot(converted)) {
+    const std::wstring directory = GetLowerCaseCurrentDirectory();
+    // "\\?\" before a network directory would name no path at all.
+    if (DriveLetterOfDirectory(directory) == '\0') {
+      if (error != nullptr) *error = kNetworkPathsUnsupported;
+      return false;
+    }
     // Joined first, then normalised: normalised on its own, a leading ".."
     // has nothing to climb and is dropped, and the path names another file.
     // (Normalising also drops the separator a drive root ends in.)
-    converted =
-        NormalizeWindowsPath(GetLowerCaseCurrentDirectory() + L'\\' + path);
+    converted = NormalizeWindowsPath(directory + L'\\' + path);
   }
   if (!HasNamespacePrefix(converted)) converted.insert(0, kExtendedPrefix);
   *result = std::move(converted);
@@ -191,12 +201,18 @@ std::pair<std::wstring, std::wstring> SplitAtLastSeparator(
   return {path.substr(0, pos == 0 ? 1 : pos), path.substr(pos + 1)};
 }
 
-char CurrentDriveLetter() {
-  const std::wstring directory = GetLowerCaseCurrentDirectory();
+char DriveLetterOfDirectory(const std::wstring& directory) {
   const std::size_t index = HasNamespacePrefix(directory) ? 4 : 0;
-  if (index >= directory.size()) return '\0';
-  // Already lower-case: the current directory comes folded A to Z.
-  return static_cast<char>(directory[index]);
+  // A network directory (\\server\share, \\?\UNC\server\share) has
+  // none: its first characters are no drive.
+  if (!IsDriveSpecifierAt(directory, index)) return '\0';
+  const wchar_t letter = directory[index];
+  return static_cast<char>(
+      letter >= L'A' && letter <= L'Z' ? letter - L'A' + L'a' : letter);
+}
+
+char CurrentDriveLetter() {
+  return DriveLetterOfDirectory(GetLowerCaseCurrentDirectory());
 }
 
 }  // namespace dovex_util

@@ -41,7 +41,12 @@ bool IsNullDevicePath(const wchar_t* path);
 std::pair<std::wstring, std::wstring> SplitAtLastSeparator(
     const std::wstring& path);
 
-// The current directory's drive letter, lower case.
+// The drive letter of a directory path, lower case; '\0' for one that is
+// not on a drive (a network directory).
+char DriveLetterOfDirectory(const std::wstring& directory);
+// The current directory's drive letter, lower case; '\0' when the current
+// directory is on the network. Paths that need the current directory then
+// give "network paths are unsupported".
 char CurrentDriveLetter();
 
 }  // namespace dovex_util

@@ -422,4 +422,60 @@ TEST_F(EnvVar, ALongestValueFillsTheBuffer) {
   EXPECT_TRUE(value == written);
 }
 
+TEST(DriveLetterOfDirectory, NetworkDirectoriesHaveNone) {
+  const struct {
+    const wchar_t* directory;
+    char letter;
+  } cases[] = {
+      {L"c:\\work", 'c'},
+      {L"D:\\Work", 'd'},
+      {L"z:\\", 'z'},
+      {L"\\\\?\\c:\\work", 'c'},
+      {L"\\\\.\\e:\\", 'e'},
+      // PowerShell may stand in a network folder; the first characters of
+      // these name no drive.
+      {L"\\\\server\\share\\dir", '\0'},
+      {L"\\\\?\\unc\\server\\share\\dir", '\0'},
+      {L"\\\\?\\UNC\\server\\share", '\0'},
+      {L"", '\0'},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DriveLetterOfDirectory(c.directory), c.letter)
+        << Utf8(c.directory);
+  }
+}
+
+TEST_F(InDirectory, ACurrentDirectoryOffEveryDriveNamesNone) {
+  // Windows lets no test here stand in a network folder, but Wine takes
+  // "\\?\unix\PATH" (a host folder outside its drives) as the current
+  // directory and gives it back as "unix\tmp": a current directory that is
+  // on no drive, as a network one. A rooted path must not take the "u" of
+  // it for its drive, and a relative one must not become "\\?\unix\...".
+  if (!SetCurrentDirectoryW(L"\\\\?\\unix\\tmp")) {
+    GTEST_SKIP() << "no current directory off the drives here";
+  }
+  const std::wstring directory = CurrentDirectory();
+  if (DriveLetterOfDirectory(directory) != '\0') {
+    GTEST_SKIP() << "the current directory is on a drive: " << Utf8(directory);
+  }
+  EXPECT_EQ(CurrentDriveLetter(), '\0');
+  for (const wchar_t* path : {L"\\Python\\python.exe", L"\\"}) {
+    std::wstring result = L"untouched";
+    std::string error;
+    EXPECT_FALSE(AsWindowsPath(path, &result, &error)) << Utf8(path);
+    EXPECT_EQ(error, "network paths are unsupported");
+    EXPECT_EQ(result, L"untouched");
+  }
+  for (const wchar_t* path : {L"python.exe", L"..\\x", L"\\x"}) {
+    std::wstring result = L"untouched";
+    std::string error;
+    EXPECT_FALSE(AsExtendedAbsolutePath(path, &result, &error)) << Utf8(path);
+    EXPECT_EQ(error, "network paths are unsupported");
+  }
+  // Paths that need no current directory are as before.
+  std::wstring result;
+  EXPECT_TRUE(AsExtendedAbsolutePath(L"C:\\x", &result, nullptr));
+  EXPECT_EQ(result, L"\\\\?\\C:\\x");
+}
+
 }  // namespace
