@@ -17,6 +17,19 @@ std::string ToTextModeLineEnds(const std::string& bytes) {
   return out;
 }
 
+std::size_t ConsolePieceLength(const std::wstring& text, std::size_t start,
+                               std::size_t limit) {
+  const std::size_t remaining = text.size() - start;
+  if (remaining <= limit) return remaining;
+  std::size_t length = limit;
+  // A pair cut in two shows as two replacement characters.
+  const wchar_t last = text[start + length - 1];
+  if (last >= 0xD800 && last <= 0xDBFF) {
+    length = length > 1 ? length - 1 : 2;
+  }
+  return length;
+}
+
 bool WriteAllBytes(HANDLE handle, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -52,9 +65,8 @@ bool WriteWide(DWORD which, const std::wstring& text) {
     std::size_t done = 0;
     while (done < console_text.size()) {
       DWORD written = 0;
-      const DWORD chunk = static_cast<DWORD>(console_text.size() - done > 8192
-                                                 ? 8192
-                                                 : console_text.size() - done);
+      const DWORD chunk =
+          static_cast<DWORD>(ConsolePieceLength(console_text, done, 8192));
       if (!WriteConsoleW(handle, console_text.data() + done, chunk, &written,
                          nullptr) ||
           written == 0) {

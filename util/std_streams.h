@@ -15,6 +15,12 @@ int WriteStdOutWide(const std::wstring& text);
 // Narrow text, byte for byte (as the narrow text-mode stream writes it).
 void WriteStdErrNarrow(const std::string& text);
 
+// How much of text, from start, goes to the console in one piece: at most
+// limit characters, ending before a high surrogate so that no piece splits
+// a surrogate pair (a limit of 1 takes the pair whole).
+std::size_t ConsolePieceLength(const std::wstring& text, std::size_t start,
+                               std::size_t limit);
+
 // Text-mode translation: every "\n" becomes "\r\n", whatever precedes it.
 std::string ToTextModeLineEnds(const std::string& bytes);
 
