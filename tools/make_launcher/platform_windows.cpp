@@ -53,6 +53,51 @@ std::string SystemErrorText(DWORD code) {
   return WideToUtf8(text) + " (error " + std::to_string(code) + ")";
 }
 
+// The form of a path that Windows takes at any length: absolute, with the
+// "\\?\" prefix ("\\?\UNC\" for a share). Messages keep the path as
+// given. A path already in a namespace, or one the system cannot make
+// absolute, is passed on unchanged.
+std::wstring LongPathForm(const std::wstring& path) {
+  if (path.size() >= 4 && path[0] == L'\\' && path[3] == L'\\' &&
+      ((path[1] == L'\\' && (path[2] == L'?' || path[2] == L'.')) ||
+       (path[1] == L'?' && path[2] == L'?'))) {
+    return path;
+  }
+  const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return path;
+  std::wstring full(needed, L'\0');
+  const DWORD length =
+      GetFullPathNameW(path.c_str(), needed, &full[0], nullptr);
+  if (length == 0 || length >= needed) return path;
+  full.resize(length);
+  if (full.size() >= 2 && full[0] == L'\\' && full[1] == L'\\') {
+    return L"\\\\?\\UNC\\" + full.substr(2);
+  }
+  return L"\\\\?\\" + full;
+}
+
+// A virus scanner or an indexer may hold a file that was just written for
+// a moment; a rename that meets it is tried again for a short while.
+bool MoveOntoWithRetries(const std::wstring& from, const std::wstring& to) {
+  constexpr int kAttempts = 40;
+  constexpr DWORD kPauseMs = 50;
+  for (int attempt = 1;; ++attempt) {
+    if (MoveFileExW(from.c_str(), to.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return true;
+    }
+    const DWORD error = GetLastError();
+    const bool held = error == ERROR_SHARING_VIOLATION ||
+                      error == ERROR_ACCESS_DENIED ||
+                      error == ERROR_LOCK_VIOLATION;
+    if (!held || attempt == kAttempts) {
+      SetLastError(error);
+      return false;
+    }
+    Sleep(kPauseMs);
+  }
+}
+
 bool WriteAll(int fd, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -89,7 +134,7 @@ std::string NativeToMessageText(const NativeString& text) {
 }
 
 std::FILE* OpenForReading(const NativeString& path) {
-  return _wfopen(path.c_str(), L"rb");
+  return _wfopen(LongPathForm(path).c_str(), L"rb");
 }
 
 std::int64_t SizeOfOpenFile(std::FILE* file) {
@@ -106,7 +151,7 @@ bool IsSameExistingFile(const NativeString& a, const NativeString& b) {
   for (int i = 0; i < 2; ++i) {
     // No access rights are needed to learn a file's identity.
     HANDLE handle = CreateFileW(
-        paths[i]->c_str(), 0,
+        LongPathForm(*paths[i]).c_str(), 0,
         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
@@ -142,7 +187,8 @@ bool ReplaceFileAtomically(const NativeString& out,
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 1000; ++attempt) {
     temp_path = stem + std::to_wstring(attempt);
-    fd = _wopen(temp_path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
+    fd = _wopen(LongPathForm(temp_path).c_str(),
+                _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
                 _S_IREAD | _S_IWRITE);
     if (fd < 0 && errno != EEXIST) break;
   }
@@ -164,14 +210,13 @@ bool ReplaceFileAtomically(const NativeString& out,
   if (!written) {
     *error = "cannot write " + ShowNative(temp_path) + ": " +
              std::strerror(write_errno);
-    _wunlink(temp_path.c_str());
+    _wunlink(LongPathForm(temp_path).c_str());
     return false;
   }
-  if (!MoveFileExW(temp_path.c_str(), out.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (!MoveOntoWithRetries(LongPathForm(temp_path), LongPathForm(out))) {
     *error = "cannot move the new copy onto " + ShowNative(out) + ": " +
              SystemErrorText(GetLastError());
-    _wunlink(temp_path.c_str());
+    _wunlink(LongPathForm(temp_path).c_str());
     return false;
   }
   return true;
