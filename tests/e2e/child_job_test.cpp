@@ -12,7 +12,7 @@ using namespace testing_support;
 
 namespace {
 
-constexpr DWORD kChildSleepMs = 1500;
+constexpr DWORD kChildSleepMs = 2500;
 
 // The launcher copy as the fixture would run it, started without waiting,
 // its output discarded.
