@@ -74,7 +74,12 @@ bool FollowDirectoryJunctionsUsing(const DirectoryExistsCalls& calls,
   // Only a junction's data has the layout read below. Another directory
   // reparse point (a symbolic link, a cloud file's placeholder) is what
   // its attributes say: a directory.
-  if (!mivra::native::IsJunctionData(data, returned)) return true;
+  // (Data too short for any reparse header is unreadable, as below.)
+  constexpr DWORD kReparseHeaderSize = 8;  // tag, length, reserved
+  if (returned >= kReparseHeaderSize &&
+      !mivra::native::IsJunctionData(data, returned)) {
+    return true;
+  }
   mivra::native::NameSpan name;
   if (!mivra::native::FindSubstituteName(data, returned, &name)) return false;
   // The name is made NUL-terminated in place; a name that ends at the very

@@ -11,7 +11,7 @@ namespace {
 
 constexpr DWORD kReparse = FILE_ATTRIBUTE_REPARSE_POINT;
 
-// Room for many entries per call; DWORD-aligned, as the entries must be.
+// Room for many entries per call; 8-byte aligned, as the entries are.
 constexpr std::size_t kListingBytes = 64 * 1024;
 
 }  // namespace
@@ -46,7 +46,7 @@ PinnedDirectoryW::PinnedDirectoryW(const std::wstring& path) : path_(path) {
 
 bool PinnedDirectoryW::ForEachEntry(DirectoryEntryConsumerW* visitor) const {
   if (state_ != State::kOpened) return false;
-  std::vector<DWORD> buffer(kListingBytes / sizeof(DWORD));
+  std::vector<LONGLONG> buffer(kListingBytes / sizeof(LONGLONG));
   FILE_INFO_BY_HANDLE_CLASS request = FileIdBothDirectoryRestartInfo;
   for (;;) {
     if (!GetFileInformationByHandleEx(handle_.Get(), request, buffer.data(),
