@@ -30,6 +30,10 @@ class BinaryLauncherBase {
 
   // The value of a launch-info entry; a missing key ends the process.
   std::wstring RequireLaunchValue(const std::string& key) const;
+  // Whether the launch info has the key (for an optional entry).
+  bool HasLaunchValue(const std::string& key) const {
+    return info_table.count(key) != 0;
+  }
   // Element 0 is argv[0] as the caller gave it.
   const std::vector<std::wstring>& LauncherArguments() const {
     return arguments;

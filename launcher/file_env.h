@@ -44,4 +44,12 @@ namespace mivra::launcher {
 // meanwhile); false if it cannot be created or written in full.
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 
+// Writes the bytes to temp_path (which must not exist), then renames it to
+// path (which must not exist either), so that path appears whole or not at
+// all. On failure temp_path is deleted and reason holds the system's
+// reason ("(error: N): text", one line).
+bool WriteNewFileViaTemp(const std::wstring& path,
+                         const std::wstring& temp_path,
+                         const std::string& bytes, std::string* reason);
+
 }  // namespace mivra::launcher

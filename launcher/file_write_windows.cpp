@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "launcher/file_env.h"
+#include "launcher/last_error_reason.h"
 #include "util/scoped_handle.h"
 #include "util/write_all.h"
 
@@ -15,6 +16,33 @@ bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
     return false;
   }
   return CloseHandle(file.Release()) != 0;
+}
+
+bool WriteNewFileViaTemp(const std::wstring& path,
+                         const std::wstring& temp_path,
+                         const std::string& bytes, std::string* reason) {
+  const std::wstring absolute = ToAbsoluteWindowsPath(path);
+  const std::wstring absolute_temp = ToAbsoluteWindowsPath(temp_path);
+  // No sharing: nothing reads the file before it is whole.
+  dovex_util::ScopedHandle file(CreateFileW(absolute_temp.c_str(),
+                                            GENERIC_WRITE, 0, nullptr,
+                                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                            nullptr));
+  if (!file.IsValid()) {
+    *reason = LastErrorReasonLine();
+    return false;
+  }
+  if (dovex_util::WriteAllBytes(file.Get(), bytes) &&
+      CloseHandle(file.Release()) != 0 &&
+      MoveFileExW(absolute_temp.c_str(), absolute.c_str(), 0) != 0) {
+    return true;
+  }
+  *reason = LastErrorReasonLine();
+  // WriteFile may write nothing without an error code.
+  if (reason->empty()) *reason = "the file could not be written in full";
+  file.Close();
+  DeleteFileW(absolute_temp.c_str());
+  return false;
 }
 
 }  // namespace mivra::launcher

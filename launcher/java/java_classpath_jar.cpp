@@ -6,6 +6,8 @@
 #include "launcher/exe_path.h"
 #include "launcher/file_env.h"
 #include "launcher/java/class_path_text.h"
+#include "launcher/java/classpath_jar_file.h"
+#include "launcher/java/classpath_jar_names.h"
 #include "launcher/java/classpath_manifest.h"
 #include "launcher/java/java_launcher.h"
 #include "launcher/java/path_names.h"
@@ -78,13 +80,21 @@ std::wstring JavaBinaryLauncher::CreateClasspathJar(
   const std::wstring class_path_text =
       ClassPathTextFor(classpath, manifest_dir, junction_run_->folder());
 
-  std::wstring manifest_path = program + L"-" + run_id + L".jar_manifest";
+  const std::wstring jar_path = ClasspathJarPath(program, run_id);
+  // Without a jar tool the launcher writes the jar itself: one stored
+  // entry, no manifest file, no extra process.
+  if (!HasLaunchValue("jar_bin_path")) {
+    WriteClasspathJar(jar_path, ClasspathJarTempPath(program, run_id),
+                      ClassPathManifestBytes(class_path_text));
+    return jar_path;
+  }
+
+  std::wstring manifest_path = JarManifestPath(program, run_id);
   dovex_util::AddLongPathPrefixIfNeeded(&manifest_path);
   if (!WriteFileBytes(manifest_path, ClassPathManifestBytes(class_path_text))) {
     FatalLauncherError("Couldn't write jar manifest file: %s", manifest_path);
   }
 
-  const std::wstring jar_path = program + L"-" + run_id + L"-classpath.jar";
   const std::wstring jar_tool =
       Rlocation(RequireLaunchValue("jar_bin_path"), true);
   // Quoted, so that paths with blanks reach the jar tool whole.

@@ -4,6 +4,7 @@
 
 #include "launcher/diagnostics.h"
 #include "launcher/file_env.h"
+#include "launcher/java/classpath_jar_names.h"
 #include "launcher/java/junction_run.h"
 #include "launcher/last_error_reason.h"
 #include "util/directory_pinned.h"
@@ -176,8 +177,12 @@ void RemoveDeadRunLeftovers(const std::wstring& base,
       if (!RunIsDead(entry.path + kLockSuffix)) continue;
       RemoveJunctionFolder(entry.path);
       const std::wstring run_id = PathBaseName(entry.path);
-      EraseFile(program_path + L"-" + run_id + L"-classpath.jar");
-      EraseFile(program_path + L"-" + run_id + L".jar_manifest");
+      // The jar (written by the jar tool or by the launcher), the
+      // launcher's half-written jar, the jar tool's manifest: whichever
+      // the dead run had made.
+      EraseFile(ClasspathJarPath(program_path, run_id));
+      EraseFile(ClasspathJarTempPath(program_path, run_id));
+      EraseFile(JarManifestPath(program_path, run_id));
     } else if (EndsWith(entry.path, kLockSuffix)) {
       RunIsDead(entry.path);  // a lock whose folder is gone: delete if stale
     } else if (!EraseDirectory(entry.path)) {
