@@ -24,10 +24,9 @@ bool WriteNewFileViaTemp(const std::wstring& path,
   const std::wstring absolute = ToAbsoluteWindowsPath(path);
   const std::wstring absolute_temp = ToAbsoluteWindowsPath(temp_path);
   // No sharing: nothing reads the file before it is whole.
-  dovex_util::ScopedHandle file(CreateFileW(absolute_temp.c_str(),
-                                            GENERIC_WRITE, 0, nullptr,
-                                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                            nullptr));
+  dovex_util::ScopedHandle file(
+      CreateFileW(absolute_temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                  FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.IsValid()) {
     *reason = LastErrorReasonLine();
     return false;

@@ -16,8 +16,8 @@ constexpr char kManifestEntryName[] = "META-INF/MANIFEST.MF";
 DosDateTime Now() {
   SYSTEMTIME now;
   GetLocalTime(&now);  // cannot fail
-  return ToDosDateTime({now.wYear, now.wMonth, now.wDay, now.wHour,
-                        now.wMinute, now.wSecond});
+  return ToDosDateTime(
+      {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond});
 }
 
 }  // namespace

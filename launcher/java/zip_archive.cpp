@@ -44,9 +44,8 @@ int DaysInMonth(int year, int month) {
 
 bool IsCalendarTime(const CalendarTime& t) {
   return t.month >= 1 && t.month <= 12 && t.day >= 1 &&
-         t.day <= DaysInMonth(t.year, t.month) && t.hour >= 0 &&
-         t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.second >= 0 &&
-         t.second <= 60;
+         t.day <= DaysInMonth(t.year, t.month) && t.hour >= 0 && t.hour <= 23 &&
+         t.minute >= 0 && t.minute <= 59 && t.second >= 0 && t.second <= 60;
 }
 
 void Put16(std::uint16_t value, std::string* out) {

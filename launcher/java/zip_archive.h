@@ -36,8 +36,7 @@ DosDateTime ToDosDateTime(const CalendarTime& time);
 // CRC-32 of the zip format (IEEE 802.3, reflected, initial and final
 // value 0xFFFFFFFF): "123456789" gives 0xCBF43926. Feeding pieces in turn,
 // each with the previous result as crc, gives the CRC of the whole.
-std::uint32_t Crc32(const char* data, std::size_t size,
-                    std::uint32_t crc = 0);
+std::uint32_t Crc32(const char* data, std::size_t size, std::uint32_t crc = 0);
 inline std::uint32_t Crc32(const std::string& bytes) {
   return Crc32(bytes.data(), bytes.size());
 }

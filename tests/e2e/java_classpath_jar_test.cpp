@@ -1,5 +1,6 @@
 // A classpath longer than the limit goes into a classpath jar made by the
-// jar tool (a stand-in that creates the jar and keeps the manifest's bytes);
+// jar tool (a stand-in that creates the jar and keeps the manifest's bytes)
+// when the launch info names one (java_written_jar_test.cpp: when not);
 // the VM gets the jar, and the run removes the jar and its junction folders
 // when the VM has ended.
 #include <gtest/gtest.h>
@@ -187,18 +188,6 @@ TEST(ClasspathJar, FailingJarToolIsFatal) {
   result = program.Run({L"--classpath_limit=0"});
   EXPECT_EQ(result.exit_code, 0u) << result.err;
   EXPECT_EQ(Leftovers(program), std::vector<std::wstring>());
-}
-
-TEST(ClasspathJar, MissingJarToolKeyIsFatal) {
-  ProgramFixture program = JavaProgram(L"jar_no_key");
-  SetEntry(program.entries, "jar_bin_path", std::nullopt);
-  program.Write();
-  EXPECT_EQ(program.Run({}).exit_code, 0u);  // not needed without a jar
-  RunResult result = program.Run({L"--classpath_limit=0"});
-  EXPECT_EQ(result.exit_code, 1u);
-  EXPECT_EQ(result.err,
-            "LAUNCHER ERROR: Cannot find key \"jar_bin_path\" from launch "
-            "data.\r\n\r\n");
 }
 
 TEST(ClasspathJar, PrintLauncherCommandErasesTheJarAgain) {

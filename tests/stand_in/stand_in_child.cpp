@@ -28,6 +28,9 @@
 //                         classpath jar that exists, with its run's junction
 //                         folder, both when starting and when exiting
 //                         (status 93 otherwise)
+//   STAND_IN_KEEP_CLASSPATH_JAR  "1": copy the file named by the
+//                         "-classpath" argument to <name>.classpath.jar
+//                         beside the record (status 96 if it cannot be)
 // As a jar tool ("cvfm" JAR MANIFEST) it creates JAR and copies MANIFEST's
 // bytes to <name>.manifest beside the record.
 #include <windows.h>
@@ -299,6 +302,18 @@ int wmain(int argc, wchar_t** argv) {
   std::wstring meet;
   if (ReadVariable(L"STAND_IN_MEET", &meet) && !MeetTheOtherRuns(meet, name)) {
     return 94;
+  }
+
+  std::wstring keep;
+  if (recording && ReadVariable(L"STAND_IN_KEEP_CLASSPATH_JAR", &keep) &&
+      keep == L"1") {
+    const std::wstring kept = record_dir + L"\\" + name + L".classpath.jar";
+    bool copied = false;
+    for (int i = 1; i + 1 < argc && !copied; ++i) {
+      copied = std::wcscmp(argv[i], L"-classpath") == 0 &&
+               CopyBytes(argv[i + 1], kept);
+    }
+    if (!copied) return 96;
   }
 
   std::wstring ctrl_c;
