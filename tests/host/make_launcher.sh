@@ -381,7 +381,6 @@ check_warnings() {
   local copy=(--base base.exe --out out.exe)
   local shared=(workspace_name=w symlink_runfiles_enabled=0)
   local stop='but there is no such entry; the launcher will stop at start'
-  local jar_note='make-launcher: note: binary_type Java reads jar_bin_path when a classpath too long for the command line is packed into a jar; without it such runs stop'
   made "$W there is no binary_type entry; the launcher needs one of \"Python\", \"Bash\", \"Java\"" \
     'workspace_name=w\0' "${copy[@]}" workspace_name=w
   made "$W binary_type \"python\" is not one of \"Python\", \"Bash\", \"Java\"; the launcher will refuse to start" \
@@ -403,11 +402,11 @@ $W binary_type Python reads use_zip_file, $stop" \
   made "$W binary_type Java reads java_bin_path, $stop
 $W binary_type Java reads java_start_class, $stop
 $W binary_type Java reads classpath, but there is no such entry; only runs with --singlejar will start
-$W binary_type Java reads jvm_flags, $stop
-$jar_note" \
+$W binary_type Java reads jvm_flags, $stop" \
     'binary_type=Java\0workspace_name=w\0symlink_runfiles_enabled=0\0' \
     "${copy[@]}" binary_type=Java "${shared[@]}"
-  made "$jar_note" \
+  # Without jar_bin_path the launcher writes a long classpath's jar itself.
+  made "" \
     'binary_type=Java\0workspace_name=w\0symlink_runfiles_enabled=0\0java_bin_path=j\0java_start_class=M\0classpath=c\0jvm_flags=\0' \
     "${copy[@]}" binary_type=Java "${shared[@]}" java_bin_path=j \
     java_start_class=M classpath=c jvm_flags=
@@ -438,7 +437,7 @@ check_help() {
     'lone surrogate' Latin-1 temporary '"Python", "Bash", "Java"' workspace_name \
     symlink_runfiles_enabled bash_bin_path python_bin_path use_zip_file \
     java_bin_path java_start_class classpath jvm_flags jar_bin_path \
-    --singlejar 'Exit status'; do
+    --singlejar 'writes that jar itself' 'faster' 'Exit status'; do
     grep -qF -- "$word" "$WORK/stdout" || fail "help does not mention $word"
   done
 }

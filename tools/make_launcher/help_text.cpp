@@ -50,9 +50,11 @@ missing:
   Bash        bash_bin_path
   Python      python_bin_path, use_zip_file
   Java        java_bin_path, java_start_class, classpath (not needed for
-              runs with --singlejar), jvm_flags; jar_bin_path is read only
-              when a long classpath is packed into a jar (a note, not a
-              warning).
+              runs with --singlejar), jvm_flags.
+jar_bin_path (Java) is optional: it names a jar tool that packs a classpath
+too long for the command line into a classpath jar. Leave it out and the
+launcher writes that jar itself, which is the faster choice: no extra
+process, no second VM start.
 
 --print FILE lists the block of an existing copy, one "key=value" a line,
 with control bytes shown as \xNN. A file without a valid block (too short,

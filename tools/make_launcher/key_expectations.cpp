@@ -73,15 +73,8 @@ std::vector<KeyAdvice> AdviseOnKeys(const std::vector<Entry>& entries) {
       advice.push_back({KeyAdvice::kWarning, MissingKeyText(type->name, key)});
     }
   }
-  if (std::string(type->name) == "Java") {
-    if (FindEntry(entries, "jar_bin_path") == nullptr) {
-      advice.push_back(
-          {KeyAdvice::kNote,
-           "binary_type Java reads jar_bin_path when a classpath too long for "
-           "the command line is packed into a jar; without it such runs "
-           "stop"});
-    }
-  }
+  // jar_bin_path is optional: without it the launcher writes a long
+  // classpath's jar itself.
   return advice;
 }
 
