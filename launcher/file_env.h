@@ -27,6 +27,13 @@ inline bool IsExistingFile(const std::wstring& path) {
 inline bool IsExistingDirectory(const std::wstring& path) {
   return IsExistingDirectory(path.c_str());
 }
+// IsExistingDirectory for a path that NormalizeAndLowercase gave (rooted,
+// normalised): the same answer without normalising the path once more, a
+// fifth of the test's cost for each classpath entry of a classpath jar.
+bool IsExistingNormalizedDirectory(const std::wstring& normalized_path);
+// The path IsExistingNormalizedDirectory asks the system about: the same
+// as ToAbsoluteWindowsPath gives for such a path.
+std::wstring ExtendedFormOfNormalized(const std::wstring& normalized_path);
 
 // Text only: the part after / before the last '\' or '/'.
 std::wstring PathBaseName(const std::wstring& path);

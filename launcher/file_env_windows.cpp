@@ -49,6 +49,21 @@ bool IsExistingDirectory(const wchar_t* path) {
          (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+std::wstring ExtendedFormOfNormalized(const std::wstring& normalized_path) {
+  if (!dovex_util::HasWindowsRoot(normalized_path)) {
+    return ToAbsoluteWindowsPath(normalized_path);
+  }
+  if (dovex_util::HasNamespacePrefix(normalized_path)) return normalized_path;
+  return L"\\\\?\\" + normalized_path;
+}
+
+bool IsExistingNormalizedDirectory(const std::wstring& normalized_path) {
+  const DWORD attributes =
+      GetFileAttributesW(ExtendedFormOfNormalized(normalized_path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 bool ReadEnvVar(const std::wstring& name, std::wstring* value) {
   wchar_t buffer[kEnvVarBufferSize];
   const DWORD length =

@@ -33,7 +33,7 @@ std::wstring ClassPathTextFor(const std::wstring& classpath,
         FatalLauncherError("CreateClasspathJar failed");
       }
       normalized = WithoutPrefixBeforeDrive(normalized);
-      is_directory = IsExistingDirectory(normalized);
+      is_directory = IsExistingNormalizedDirectory(normalized);
       if (normalized[0] != manifest_dir[0]) {
         const std::wstring target = JunctionTargetFor(normalized);
         auto junction = junction_table.find(target);
