@@ -135,25 +135,23 @@ TEST(WrittenJar, RemovedWhenTheVmDoesNotRun) {
 TEST(WrittenJar, JarThatCannotBeWrittenIsFatalAndLeavesNoFile) {
   // A name of 231 characters leaves room for the program's own files and
   // folder, not for the jar's: tool-R-classpath.jar has 256 characters,
-  // one more than a file name can have.
+  // one more than a file name can have. The copy lives in a short folder
+  // on the host's /tmp, so that its whole path can still be started; its
+  // MANIFEST leads to the stand-ins and jars of the fixture.
   ProgramFixture program = ProgramWithoutJarTool(L"written_jar_fails");
+  const std::wstring short_dir =
+      L"Z:\\tmp\\dwj" + std::to_wstring(GetCurrentProcessId());
+  CreateDirectoryW(short_dir.c_str(), nullptr);
   const std::wstring name(231, L'n');
-  program.copy = program.dir + L"\\" + name + L".exe";
+  program.copy = short_dir + L"\\" + name + L".exe";
+  ASSERT_LT(program.copy.size(), static_cast<std::size_t>(MAX_PATH));
   program.Write();
   WriteFileBytes(program.copy + L".runfiles_manifest", JavaManifest(program));
-  RunOptions options;
-  // The copy's path is too long for an application name: start the same
-  // bytes under a short name and name the long copy as argv[0], which is
-  // where the launcher looks for itself.
-  options.application = program.dir + L"\\s.exe";
-  CopyOrDie(program.copy, options.application);
-  options.argv0 = program.copy;
-  options.args = {L"--classpath_limit=0"};
-  const RunResult result = program.RunWith(options);
+  const RunResult result = program.Run({L"--classpath_limit=0"});
   ASSERT_EQ(result.create_error, 0u);
   EXPECT_EQ(result.exit_code, 1u);
   const std::string start = "LAUNCHER ERROR: Couldn't write classpath jar " +
-                            Utf8(program.dir) + "\\" + Utf8(name) + "-";
+                            Utf8(short_dir) + "\\" + Utf8(name) + "-";
   ASSERT_EQ(result.err.rfind(start, 0), 0u) << result.err;
   const std::string rest = result.err.substr(start.size());
   EXPECT_EQ(rest.find("-classpath.jar: (error: "), 10u) << result.err;
@@ -162,9 +160,30 @@ TEST(WrittenJar, JarThatCannotBeWrittenIsFatalAndLeavesNoFile) {
   EXPECT_FALSE(program.RecordOf(L"java").present);
   // The run died with its junction folder in place (a later run clears
   // it); no jar, whole or half, is there.
-  for (const std::wstring& left : Leftovers(program.dir)) {
-    EXPECT_EQ(left.find(L"-classpath."), std::wstring::npos) << Utf8(left);
+  const std::vector<std::wstring> left = Leftovers(short_dir);
+  for (const std::wstring& file : left) {
+    EXPECT_EQ(file.find(L"-classpath."), std::wstring::npos) << Utf8(file);
   }
+  EXPECT_EQ(left, (std::vector<std::wstring>{name + L".exe.j"}));
+  // Clear up the folder outside the scratch tree.
+  const std::wstring base = short_dir + L"\\" + name + L".exe.j";
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((base + L"\\*").c_str(), &data);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring entry = data.cFileName;
+      if (entry != L"." && entry != L"..") {
+        RemoveDirectoryW((base + L"\\" + entry).c_str());
+        DeleteFileW((base + L"\\" + entry).c_str());
+      }
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+  }
+  RemoveDirectoryW(base.c_str());
+  for (const wchar_t* suffix : {L"", L".runfiles_manifest"}) {
+    DeleteFileW((program.copy + suffix).c_str());
+  }
+  EXPECT_TRUE(RemoveDirectoryW(short_dir.c_str()));
 }
 
 TEST(WrittenJar, OverlappingRunsEachGetTheirOwnJar) {
