@@ -36,14 +36,14 @@ class JunctionRun {
 };
 
 // Clears what dead runs left below base: their junctions and folders, their
-// leftover locks, and the classpath jar and jar manifest named after them
-// (program_path + "-" + R + ...). Live runs' folders are left alone. Removes
-// base itself when nothing is left in it. One run at a time does this, under
-// base + ".lock"; a run that cannot take that lock within seconds leaves the
-// clearing to a later run. ending_run, when given, is released first, under
-// the same lock (or without it, when it cannot be had: its folder is its
-// own), so that no run ever clears from a listing that this release has
-// made stale.
+// leftover locks, and the classpath jar, half-written jar and jar manifest
+// named after them (classpath_jar_names.h). Live runs' folders are left
+// alone. Removes base itself when nothing is left in it. One run at a time
+// does this, under base + ".lock"; a run that cannot take that lock within
+// seconds leaves the clearing to a later run. ending_run, when given, is
+// released first, under the same lock (or without it, when it cannot be
+// had: its folder is its own), so that no run ever clears from a listing
+// that this release has made stale.
 void RemoveDeadRunLeftovers(const std::wstring& base,
                             const std::wstring& program_path,
                             JunctionRun* ending_run = nullptr);
