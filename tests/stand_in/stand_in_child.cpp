@@ -30,7 +30,7 @@
 //                         (status 93 otherwise)
 //   STAND_IN_KEEP_CLASSPATH_JAR  "1": copy the file named by the
 //                         "-classpath" argument to <name>.classpath.jar
-//                         beside the record (status 96 if it cannot be)
+//                         beside the record (status 97 if it cannot be)
 // As a jar tool ("cvfm" JAR MANIFEST) it creates JAR and copies MANIFEST's
 // bytes to <name>.manifest beside the record.
 #include <windows.h>
@@ -313,7 +313,7 @@ int wmain(int argc, wchar_t** argv) {
       copied = std::wcscmp(argv[i], L"-classpath") == 0 &&
                CopyBytes(argv[i + 1], kept);
     }
-    if (!copied) return 96;
+    if (!copied) return 97;
   }
 
   std::wstring ctrl_c;
