@@ -89,12 +89,12 @@ std::wstring BinaryLauncherBase::Rlocation(const std::wstring& path,
     return location + L"/" + path;
   }
   const std::wstring key = with_workspace ? workspace + L"/" + path : path;
-  const auto entry = manifest_entries.find(key);
-  if (entry == manifest_entries.end()) {
+  std::wstring real_path;
+  if (!manifest_entries.Find(key, &real_path)) {
     FatalLauncherError(
         "Rlocation failed on %s, path doesn't exist in MANIFEST file", key);
   }
-  return entry->second;
+  return real_path;
 }
 
 void BinaryLauncherBase::ExportRunfilesVariables() const {

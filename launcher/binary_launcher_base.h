@@ -4,10 +4,10 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "launcher/launch_info.h"
+#include "launcher/runfiles_manifest.h"
 
 namespace mivra::launcher {
 
@@ -68,7 +68,7 @@ class BinaryLauncherBase {
   std::wstring runfiles_root;
   std::vector<std::wstring> arguments;
   std::wstring workspace;
-  std::unordered_map<std::wstring, std::wstring> manifest_entries;
+  RunfilesManifest manifest_entries;
   bool symlinks_enabled;
 };
 

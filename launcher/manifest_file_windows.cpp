@@ -1,15 +1,13 @@
-// Loads the runfiles MANIFEST, reading it in pieces so that a large file is
-// never held in memory twice.
+// Loads the runfiles MANIFEST: its bytes go straight into the reader's
+// buffer, sized once from the file's size, and are checked piece by piece,
+// so a large file is held in memory once and a bad line ends the reading.
 #include <windows.h>
-
-#include <memory>
 
 #include "launcher/binary_launcher_base.h"
 #include "launcher/diagnostics.h"
 #include "launcher/file_env.h"
 #include "launcher/runfiles_manifest.h"
 #include "util/scoped_handle.h"
-#include "util/text_conversion.h"
 
 namespace mivra::launcher {
 
@@ -22,27 +20,35 @@ void BinaryLauncherBase::LoadManifest(const std::wstring& path) {
   if (!file.IsValid()) {
     FatalLauncherError("Couldn't open MANIFEST file: %s", path);
   }
-  constexpr DWORD kChunk = 1 << 16;
-  std::unique_ptr<char[]> buffer(new char[kChunk]);
-  ManifestParser parser(&manifest_entries);
+  // The size only sizes the buffer (one byte more, so the read that finds
+  // the end needs no growth); a file that changes meanwhile is read to its
+  // end all the same.
+  LARGE_INTEGER size;
+  if (GetFileSizeEx(file.Get(), &size) && size.QuadPart >= 0 &&
+      static_cast<unsigned long long>(size.QuadPart) < (1ull << 40)) {
+    manifest_entries.Reserve(static_cast<std::size_t>(size.QuadPart) + 1);
+  }
+  constexpr DWORD kPiece = 1 << 20;
   bool ok = true;
   for (;;) {
+    std::size_t room = 0;
+    char* space = manifest_entries.Space(kPiece, &room);
     DWORD got = 0;
-    if (!ReadFile(file.Get(), buffer.get(), kChunk, &got, nullptr)) {
+    if (!ReadFile(file.Get(), space, static_cast<DWORD>(room), &got, nullptr)) {
       FatalLauncherError("Couldn't read MANIFEST file: %s", path);
     }
     if (got == 0) {
-      ok = parser.Finish();
+      ok = manifest_entries.Finish();
       break;
     }
-    if (!parser.Feed(buffer.get(), got)) {
+    if (!manifest_entries.Commit(got)) {
       ok = false;
       break;
     }
   }
   if (!ok) {
     FatalLauncherError("Wrong MANIFEST format at line: %s",
-                       dovex_util::NarrowToWide(parser.bad_line()));
+                       manifest_entries.BadLineText());
   }
 }
 

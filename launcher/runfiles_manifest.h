@@ -1,36 +1,98 @@
 // The runfiles MANIFEST: one line per runfile, "runfiles-path real-path",
 // split at the first blank. Read as text: a line ends at LF, and a CR
-// before that LF is not part of the line.
+// before that LF is not part of the line. Each line reads as UTF-8 when its
+// bytes are well-formed UTF-8, else byte for byte as Latin-1, decided line
+// by line.
+//
+// The file's bytes are kept as they came, in one buffer; reading only checks
+// each line's form. The lines are indexed (a hash of each runfiles path and
+// its line's offset, nothing decoded) on the first lookup, and only the line
+// that is found is decoded, so a launcher that looks nothing up pays for
+// little more than reading the file. Pure text logic: no Windows header.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 namespace mivra::launcher {
 
-using ManifestEntries = std::unordered_map<std::wstring, std::wstring>;
-
-// Feeds the bytes of a MANIFEST file piece by piece and stores its lines;
-// the first line for a runfiles path wins.
-class ManifestParser {
+class RunfilesManifest {
  public:
-  explicit ManifestParser(ManifestEntries* entries) : entries_(entries) {}
+  RunfilesManifest() = default;
+  RunfilesManifest(const RunfilesManifest&) = delete;
+  RunfilesManifest& operator=(const RunfilesManifest&) = delete;
 
-  // Takes the next bytes of the file. Returns false at the first bad line,
-  // whose text bad_line() then gives.
+  // Reading: the file's bytes in pieces of any size, in order, then
+  // Finish(). Every complete line is checked as it arrives; at the first bad
+  // line the result is false, bad_line() tells which, and later calls change
+  // nothing and return false too. However the bytes are split, the outcome
+  // is the same.
   bool Feed(const char* data, std::size_t size);
   // Takes the last line, which may lack its line feed.
   bool Finish();
 
+  // For a reader that fills the buffer itself (no copy): where to write the
+  // next bytes, *room of them (at least 1, at most `wanted`; the buffer
+  // grows only when it is full), then Commit() with the number written.
+  char* Space(std::size_t wanted, std::size_t* room);
+  bool Commit(std::size_t size);
+  // Sizes the buffer once for a file of this many bytes.
+  void Reserve(std::size_t total);
+
+  // The bad line's bytes (without the line end); its text for a message:
+  // decoded, and cut at a NUL, which no message can show.
   const std::string& bad_line() const { return bad_line_; }
+  std::wstring BadLineText() const;
+
+  // After a successful Finish(): whether the file had no lines (zero bytes).
+  bool empty() const { return size_ == 0; }
+  std::size_t line_count() const { return line_count_; }
+
+  // The real path of the first line whose runfiles path is exactly `key`
+  // (decoded text, compared unit by unit: case and separators count).
+  bool Find(const std::wstring& key, std::wstring* real_path) const;
+
+  // Every line in file order, duplicates included: *cursor starts at 0 and
+  // is moved to the next line; false after the last one.
+  bool NextEntry(std::size_t* cursor, std::wstring* runfiles_path,
+                 std::wstring* real_path) const;
 
  private:
-  bool TakeLine(const char* line, std::size_t size);
+  char* SpaceFor(std::size_t size);
+  bool CheckLine(std::size_t begin, std::size_t end);
+  // The line at `begin`: its end (without CR) and its first blank.
+  void LineAt(std::size_t begin, std::size_t* end, std::size_t* blank,
+              std::size_t* next) const;
+  // Decodes the line [begin, end) into scratch_; returns the blank's index
+  // in it.
+  std::size_t DecodeLine(std::size_t begin, std::size_t end) const;
+  void BuildIndex() const;
+  bool FindByScan(const std::wstring& key, std::wstring* real_path) const;
 
-  ManifestEntries* entries_;
-  std::string partial_;  // the start of a line whose end is still to come
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+  std::size_t line_begin_ = 0;   // the first line not yet checked
+  std::size_t search_from_ = 0;  // no line feed before this, after line_begin_
+  std::size_t first_nul_ = static_cast<std::size_t>(-1);
+  std::size_t line_count_ = 0;
+  bool failed_ = false;
+  bool finished_ = false;
   std::string bad_line_;
+
+  // Built on the first lookup: open addressing, linear probing, lines in
+  // file order (so the first line for a key is met first). Each slot holds
+  // the line's offset + 1 (0: empty) and the upper half of its key's hash.
+  struct Slot {
+    std::uint32_t line_plus_one;
+    std::uint32_t hash_tag;
+  };
+  mutable std::vector<Slot> index_;
+  mutable bool indexed_ = false;
+  mutable std::wstring scratch_;  // one decoded line, reused
 };
 
 }  // namespace mivra::launcher

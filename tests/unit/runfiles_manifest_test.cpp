@@ -3,24 +3,52 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
 #include "tests/support/exposed_launcher.h"
 #include "tests/support/test_support.h"
 
-using mivra::launcher::ManifestEntries;
-using mivra::launcher::ManifestParser;
+using mivra::launcher::RunfilesManifest;
 using namespace testing_support;
 
 namespace {
 
-ManifestEntries Parse(const std::string& bytes, size_t piece = 0) {
-  ManifestEntries entries;
-  ManifestParser parser(&entries);
+using ManifestEntries = std::unordered_map<std::wstring, std::wstring>;
+
+// Feeds the bytes in pieces of `piece` bytes (0: all at once).
+bool Read(RunfilesManifest& manifest, const std::string& bytes,
+          size_t piece = 0) {
   if (piece == 0) piece = bytes.size() + 1;
   for (size_t at = 0; at < bytes.size(); at += piece) {
-    EXPECT_TRUE(
-        parser.Feed(bytes.data() + at, std::min(piece, bytes.size() - at)));
+    if (!manifest.Feed(bytes.data() + at, std::min(piece, bytes.size() - at))) {
+      return false;
+    }
   }
-  EXPECT_TRUE(parser.Finish());
+  return manifest.Finish();
+}
+
+// The table the lines make, first line winning, checked against the
+// reader's own lookup for every runfiles path in it.
+ManifestEntries Parse(const std::string& bytes, size_t piece = 0) {
+  RunfilesManifest manifest;
+  EXPECT_TRUE(Read(manifest, bytes, piece)) << bytes;
+  ManifestEntries entries;
+  std::wstring key, value;
+  size_t lines = 0;
+  for (size_t cursor = 0; manifest.NextEntry(&cursor, &key, &value);) {
+    entries.emplace(key, value);
+    ++lines;
+  }
+  EXPECT_EQ(lines, manifest.line_count());
+  EXPECT_EQ(manifest.empty(), bytes.empty());
+  for (const auto& entry : entries) {
+    std::wstring found;
+    EXPECT_TRUE(manifest.Find(entry.first, &found)) << Utf8(entry.first);
+    EXPECT_EQ(found, entry.second) << Utf8(entry.first);
+  }
   return entries;
 }
 
@@ -56,12 +84,208 @@ TEST(ManifestLines, BadLinesStopTheParse) {
                {std::string("x\0 y\n", 5), std::string("x\0 y", 4)},
                {"last", "last"}};
   for (const auto& c : cases) {
-    ManifestEntries entries;
-    ManifestParser parser(&entries);
+    RunfilesManifest parser;
     const bool ok =
         parser.Feed(c.bytes.data(), c.bytes.size()) && parser.Finish();
     EXPECT_FALSE(ok) << c.bytes;
     EXPECT_EQ(parser.bad_line(), c.bad);
+  }
+}
+
+using namespace std::string_literals;
+
+// Where a reader that takes the file in pieces can go wrong: at the edges
+// of the pieces and of the file. Each case is read whole and in every split
+// into two pieces, and in pieces of 1, 2 and 3 bytes; every way must give
+// the same outcome.
+TEST(ManifestLines, EdgesOfPiecesAndOfTheFile) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    ManifestEntries entries;  // when the file is good
+    std::optional<std::string> bad;
+    std::wstring shown;  // the bad line's text in the message
+  } cases[] = {
+      {"line split across pieces",
+       "ws/a/long/runfiles/path C:\\real\\path\nk v\n",
+       {{L"ws/a/long/runfiles/path", L"C:\\real\\path"}, {L"k", L"v"}},
+       std::nullopt,
+       L""},
+      {"CR LF at a piece edge",
+       "a b\r\nc d\r\n",
+       {{L"a", L"b"}, {L"c", L"d"}},
+       std::nullopt,
+       L""},
+      {"last line without LF",
+       "a b\nc d",
+       {{L"a", L"b"}, {L"c", L"d"}},
+       std::nullopt,
+       L""},
+      {"last line ends in CR alone",
+       "a b\nc d\r",
+       {{L"a", L"b"}, {L"c", L"d"}},
+       std::nullopt,
+       L""},
+      {"lone LF", "\n", {}, "", L""},
+      {"NUL inside the runfiles path", "a b\nx\0y z\n"s, {}, "x\0y z"s, L"x"},
+      {"NUL inside the real path", "a b\0c\n"s, {}, "a b\0c"s, L"a b"},
+      {"NUL on the last line, no LF", "a b\nc d\0"s, {}, "c d\0"s, L"c d"},
+      {"a bad line before a later NUL",
+       "a b\nnoblank\nx\0 y\n"s,
+       {},
+       "noblank",
+       L"noblank"},
+      {"the first bad line is the last one",
+       "a b\nc d\nlast",
+       {},
+       "last",
+       L"last"},
+      {"the first bad line is the last one, with LF",
+       "a b\nc d\nlast\n",
+       {},
+       "last",
+       L"last"},
+      {"a bad line after an empty-looking CR", "a b\r\n\r", {}, "", L""},
+      {"a bad UTF-8 line", "caf\xC3\xA9\n", {}, "caf\xC3\xA9", L"caf\u00E9"},
+      {"a bad Latin-1 line", "a b\ncaf\xE9\n", {}, "caf\xE9", L"caf\u00E9"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::vector<size_t>> splits = {{}, {1}, {2}, {3}};
+    for (size_t cut = 1; cut < c.bytes.size(); ++cut)
+      splits.push_back({0, cut});
+    for (const auto& split : splits) {
+      RunfilesManifest manifest;
+      bool ok;
+      if (split.size() == 2) {  // two pieces, cut at split[1]
+        ok = manifest.Feed(c.bytes.data(), split[1]) &&
+             manifest.Feed(c.bytes.data() + split[1],
+                           c.bytes.size() - split[1]) &&
+             manifest.Finish();
+      } else {
+        ok = Read(manifest, c.bytes, split.empty() ? 0 : split[0]);
+      }
+      const std::string how =
+          std::string(c.name) + " / " +
+          (split.size() == 2
+               ? "cut at " + std::to_string(split[1])
+               : "pieces of " + std::to_string(split.empty() ? 0 : split[0]));
+      EXPECT_EQ(ok, !c.bad.has_value()) << how;
+      if (c.bad) {
+        EXPECT_EQ(manifest.bad_line(), *c.bad) << how;
+        EXPECT_EQ(manifest.BadLineText(), c.shown) << how;
+        // A failed reader stays failed.
+        EXPECT_FALSE(manifest.Feed("x y\n", 4)) << how;
+        EXPECT_FALSE(manifest.Finish()) << how;
+        EXPECT_EQ(manifest.bad_line(), *c.bad) << how;
+      } else {
+        EXPECT_EQ(Parse(c.bytes, split.empty() ? 0 : split[0]), c.entries)
+            << how;
+      }
+    }
+  }
+}
+
+// The reader's own buffer filled in place gives what Feed gives.
+TEST(ManifestLines, FilledInPlaceLikeFed) {
+  const std::string text =
+      "a b\r\nlong/key/" + std::string(5000, 'x') + " v\nc d";
+  RunfilesManifest manifest;
+  manifest.Reserve(text.size() + 1);
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t room = 0;
+    char* space = manifest.Space(7, &room);
+    ASSERT_GE(room, 1u);
+    ASSERT_LE(room, 7u);
+    room = std::min(room, text.size() - at);
+    std::copy(text.data() + at, text.data() + at + room, space);
+    ASSERT_TRUE(manifest.Commit(room));
+    at += room;
+  }
+  ASSERT_TRUE(manifest.Finish());
+  std::wstring found;
+  EXPECT_TRUE(manifest.Find(L"long/key/" + std::wstring(5000, L'x'), &found));
+  EXPECT_EQ(found, L"v");
+  EXPECT_TRUE(manifest.Find(L"c", &found));
+  EXPECT_EQ(found, L"d");
+  EXPECT_EQ(manifest.line_count(), 3u);
+}
+
+// Each line reads as UTF-8 when it is well-formed UTF-8, else as Latin-1,
+// and the whole line decides, for its runfiles path too.
+TEST(ManifestLines, EachLineReadsAsUtf8OrLatin1) {
+  const ManifestEntries expected = {
+      {L"ws/\u0395\u03BB\u03AD\u03BD\u03B7.jar",
+       L"C:\\\u0395\u03BB\u03AD\u03BD\u03B7\\a.jar"},
+      {L"ws/\u5F20\u4F1F", L"D:\\\u5F20\u4F1F"},
+      {L"ws/\U0001F600", L"E:\\\U0001F600\\x"},
+      {L"ws/caf\u00E9", L"C:\\caf\u00E9"},  // UTF-8, then Latin-1: first wins
+      {L"ws/Zo\u00EB", L"C:\\Zo\u00EB"},    // Latin-1
+      // A UTF-8 runfiles path on a line whose real path is Latin-1 reads as
+      // Latin-1 with the rest of its line.
+      {L"ws/na\u00C3\u00AFve", L"C:\\na\u00EFve"},
+      // Not UTF-8: overlong, surrogate, above U+10FFFF, truncated.
+      {L"o\u00C0\u00AF", L"1"},
+      {L"s\u00ED\u00A0\u0080", L"2"},
+      {L"h\u00F4\u0090\u0080\u0080", L"3"},
+      {L"t\u00E2\u0082", L"4"},
+  };
+  const std::string text =
+      "ws/\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7.jar "
+      "C:\\\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7\\a.jar\n"
+      "ws/\xE5\xBC\xA0\xE4\xBC\x9F D:\\\xE5\xBC\xA0\xE4\xBC\x9F\r\n"
+      "ws/\xF0\x9F\x98\x80 E:\\\xF0\x9F\x98\x80\\x\n"
+      "ws/caf\xC3\xA9 C:\\caf\xC3\xA9\n"
+      "ws/caf\xE9 C:\\second\n"
+      "ws/Zo\xEB C:\\Zo\xEB\n"
+      "ws/na\xC3\xAFve C:\\na\xEFve\n"
+      "o\xC0\xAF 1\ns\xED\xA0\x80 2\nh\xF4\x90\x80\x80 3\nt\xE2\x82 4\n";
+  for (size_t piece : {0, 1, 5}) EXPECT_EQ(Parse(text, piece), expected);
+
+  // The same runfiles path written both ways: the first line wins, however
+  // it is written.
+  EXPECT_EQ(Parse("caf\xE9 latin\ncaf\xC3\xA9 utf8\n"),
+            (ManifestEntries{{L"caf\u00E9", L"latin"}}));
+}
+
+// Lookups match whole runfiles paths exactly, whatever the index holds.
+TEST(ManifestLines, LookupsMatchWholePathsOnly) {
+  std::string text = "a b c\nA upper\nab x\n \n dup\nnear/x.txt 1\n";
+  RunfilesManifest manifest;
+  ASSERT_TRUE(Read(manifest, text));
+  std::wstring found;
+  for (const wchar_t* missing :
+       {L"a b", L"a ", L"near", L"near/x", L"near/x.txt ", L"B", L"x"}) {
+    EXPECT_FALSE(manifest.Find(missing, &found)) << Utf8(missing);
+  }
+  const std::pair<std::wstring, std::wstring> hits[] = {
+      {L"a", L"b c"}, {L"A", L"upper"}, {L"ab", L"x"}, {L"", L""}};
+  for (const auto& hit : hits) {
+    EXPECT_TRUE(manifest.Find(hit.first, &found)) << Utf8(hit.first);
+    EXPECT_EQ(found, hit.second);
+  }
+}
+
+// Many lines, many duplicates: every runfiles path maps to its first line,
+// and no missing one is found.
+TEST(ManifestLines, ManyLinesFirstLineWins) {
+  std::string text;
+  const int kLines = 20000;
+  for (int i = 0; i < kLines; ++i) {
+    const int id = i % 15000;  // the last 5,000 lines repeat earlier paths
+    text += "ws/pkg" + std::to_string(id % 97) + "/file_" + std::to_string(id) +
+            ".txt C:\\r\\" + std::to_string(i) + "\n";
+  }
+  RunfilesManifest manifest;
+  ASSERT_TRUE(Read(manifest, text, 4096));
+  EXPECT_EQ(manifest.line_count(), static_cast<size_t>(kLines));
+  std::wstring found;
+  for (int id = 0; id < 15000; ++id) {
+    const std::wstring key = L"ws/pkg" + std::to_wstring(id % 97) + L"/file_" +
+                             std::to_wstring(id) + L".txt";
+    ASSERT_TRUE(manifest.Find(key, &found)) << id;
+    ASSERT_EQ(found, L"C:\\r\\" + std::to_wstring(id)) << id;
+    ASSERT_FALSE(manifest.Find(key + L"x", &found)) << id;
   }
 }
 
