@@ -3,6 +3,7 @@
 //   bench.exe                 runs every benchmark and prints the tables
 //   bench.exe java            only the Java launcher's (classpath jar work,
 //                             Launch with large classpaths)
+//   bench.exe manifest        only the MANIFEST's (loading, Java lookups)
 //   bench.exe --rounds=N      launcher overhead with N rounds (default 60)
 //   bench.exe --child=MODE .. one measurement in a fresh process (used by
 //                             bench.exe itself; see manifest_load_modes.h)
@@ -34,10 +35,22 @@ std::uint32_t ParseCount(const wchar_t* text) {
 
 int RunChild(const std::wstring& mode, int argc, wchar_t** argv) {
   if (mode == L"idle") return bench::RunIdleChild();
-  if (argc != 4) bench::Die("child modes take a MANIFEST path and its lines");
+  if (argc < 4) bench::Die("child modes take a MANIFEST path and its lines");
   const std::uint32_t lines = ParseCount(argv[3]);
-  if (mode == L"launcher") return bench::RunLauncherLoadChild(argv[2], lines);
-  if (mode == L"floor") return bench::RunFloorLoadChild(argv[2], lines);
+  if (argc == 5) {
+    const std::uint32_t lookups = ParseCount(argv[4]);
+    if (mode == L"lookup") {
+      return bench::RunLauncherLookupChild(argv[2], lines, lookups);
+    }
+    if (mode == L"map-lookup") {
+      return bench::RunMapLookupChild(argv[2], lines, lookups);
+    }
+  } else if (argc == 4) {
+    if (mode == L"launcher") return bench::RunLauncherLoadChild(argv[2], lines);
+    if (mode == L"scan") return bench::RunScanFloorChild(argv[2], lines);
+    if (mode == L"map") return bench::RunMapLoadChild(argv[2], lines);
+    if (mode == L"check") return bench::RunLauncherCheckChild(argv[2], lines);
+  }
   bench::Die("unknown child mode");
 }
 
@@ -63,24 +76,29 @@ int wmain(int argc, wchar_t** argv) {
   }
   int rounds = 60;
   bool java_only = false;
+  bool manifest_only = false;
   for (int i = 1; i < argc; ++i) {
     const std::wstring arg = argv[i];
     if (arg.rfind(L"--rounds=", 0) == 0) {
       rounds = static_cast<int>(ParseCount(argv[i] + 9));
     } else if (arg == L"java") {
       java_only = true;
+    } else if (arg == L"manifest") {
+      manifest_only = true;
     } else {
-      bench::Die("usage: bench.exe [java] [--rounds=N]");
+      bench::Die("usage: bench.exe [java|manifest] [--rounds=N]");
     }
   }
   ForgetRunfilesVariables();
   const std::wstring scratch = testing_support::FreshDir(L"bench");
-  if (!java_only) {
-    bench::RunManifestBench(scratch);
+  if (!java_only) bench::RunManifestBench(scratch);
+  if (!java_only && !manifest_only) {
     bench::RunStartupOverheadBench(scratch, rounds);
   }
-  bench::RunClasspathJarWorkBench(scratch);
-  bench::RunJavaLaunchBench(scratch);
+  if (!manifest_only) {
+    bench::RunClasspathJarWorkBench(scratch);
+    bench::RunJavaLaunchBench(scratch);
+  }
   if (!RemoveDirectoryW(scratch.c_str())) {
     bench::DieWithLastError("RemoveDirectoryW (scratch)");
   }

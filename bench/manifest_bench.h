@@ -1,5 +1,6 @@
-// MANIFEST loading: the launcher's real loading beside a floor measured in
-// the same run, for 10,000, 100,000 and 1,000,000 lines.
+// MANIFEST loading: the launcher's real loading beside a scanning floor
+// measured in the same run, for 10,000, 100,000 and 1,000,000 lines; and
+// the Java launcher's lookups through a MANIFEST beside the former way's.
 #pragma once
 
 #include <string>

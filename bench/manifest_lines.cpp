@@ -13,8 +13,9 @@ namespace {
 
 // Spreads the files over 100 packages, as a real program's data would be.
 std::string PackageFile(std::uint32_t index) {
-  char text[64];
-  std::snprintf(text, sizeof text, "pkg%02u/data/file_%06u.txt",
+  char text[96];
+  std::snprintf(text, sizeof text,
+                "site-packages/pkg%02u/numpy/core/tests/data/file_%06u.txt",
                 static_cast<unsigned>(index % 100),
                 static_cast<unsigned>(index));
   return text;
@@ -27,7 +28,9 @@ std::string ManifestKey(std::uint32_t index) {
 }
 
 std::string ManifestValue(std::uint32_t index) {
-  return "C:/_cache/execroot/ws/bazel-out/bin/" + PackageFile(index);
+  return "C:/users/runner/2e9f4c1a/execroot/ws/bazel-out/"
+         "x64_windows-opt/bin/" +
+         PackageFile(index);
 }
 
 std::uint64_t WriteManifest(const std::wstring& path, std::uint32_t lines) {

@@ -1,5 +1,6 @@
 // The MANIFEST files the loading benchmark reads: lines of realistic length
-// (about 90 bytes), each a runfiles path, one blank and a real path.
+// (186 bytes, as a Python program's dependencies make them), each a runfiles
+// path, one blank and a real path.
 #pragma once
 
 #include <cstdint>

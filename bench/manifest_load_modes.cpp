@@ -6,9 +6,11 @@
 #include <cstring>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "bench/manifest_lines.h"
 #include "bench/process_figures.h"
+#include "launcher/java/text_split.h"
 #include "launcher/launch_info.h"
 #include "tests/support/exposed_launcher.h"
 #include "util/scoped_handle.h"
@@ -17,9 +19,13 @@ namespace bench {
 
 namespace {
 
-void PrintFigures(double seconds, std::uint64_t entries) {
+using Map = std::unordered_map<std::wstring, std::wstring>;
+
+void PrintFigures(double seconds, double lookup_seconds,
+                  std::uint64_t entries) {
   const MemoryFigures memory = OwnMemory();
-  std::printf("seconds=%.6f ws=%llu pf=%llu entries=%llu\n", seconds,
+  std::printf("seconds=%.6f lookup=%.6f ws=%llu pf=%llu entries=%llu\n",
+              seconds, lookup_seconds,
               static_cast<unsigned long long>(memory.peak_working_set),
               static_cast<unsigned long long>(memory.peak_pagefile),
               static_cast<unsigned long long>(entries));
@@ -38,40 +44,35 @@ std::wstring WidenBytes(const char* bytes, std::size_t size) {
   return wide;
 }
 
-}  // namespace
-
-int RunIdleChild() {
-  PrintFigures(0, 0);
-  return 0;
+// The line looked up at step i of `lookups`: a stride through the file, so
+// that neighbouring lookups are far apart in it.
+std::uint32_t LookedUpLine(std::uint32_t i, std::uint32_t lines) {
+  return static_cast<std::uint32_t>((static_cast<std::uint64_t>(i) * 7919u) %
+                                    lines);
 }
 
-int RunLauncherLoadChild(const std::wstring& manifest, std::uint32_t lines) {
+// The runfiles path of a line without its workspace ("ws/"), as a Java
+// launcher's classpath names it.
+std::wstring ClasspathPiece(std::uint32_t line) {
+  return Widen(ManifestKey(line).substr(3));
+}
+
+std::unique_ptr<testing_support::ExposedLauncher> MakeLauncher(
+    const std::wstring& manifest, mivra::launcher::LaunchInfo& info,
+    std::wstring& argv0) {
   if (!SetEnvironmentVariableW(L"RUNFILES_MANIFEST_FILE", manifest.c_str())) {
     DieWithLastError("SetEnvironmentVariableW (RUNFILES_MANIFEST_FILE)");
   }
-  mivra::launcher::LaunchInfo info;
   info["workspace_name"] = L"ws";
   info["symlink_runfiles_enabled"] = L"0";
-  std::wstring argv0 = SelfPath();
+  argv0 = SelfPath();
   wchar_t* argv[] = {&argv0[0], nullptr};
-
-  const double start = NowSeconds();
-  auto launcher =
-      std::make_unique<testing_support::ExposedLauncher>(info, 1, argv);
-  const double seconds = NowSeconds() - start;
-
-  // The load really happened: the last line is there, mapped as written.
-  const std::uint32_t last = lines - 1;
-  if (launcher->Rlocation(Widen(ManifestKey(last)), false) !=
-      Widen(ManifestValue(last))) {
-    Die("the launcher's MANIFEST lacks the last line");
-  }
-  PrintFigures(seconds, lines);
-  return 0;
+  return std::make_unique<testing_support::ExposedLauncher>(info, 1, argv);
 }
 
-int RunFloorLoadChild(const std::wstring& manifest, std::uint32_t lines) {
-  const double start = NowSeconds();
+// The whole file in one ReadFile; the buffer holds `length` bytes.
+std::unique_ptr<char[]> ReadWhole(const std::wstring& manifest,
+                                  std::size_t* length) {
   dovex_util::ScopedHandle file(
       CreateFileW(manifest.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                   OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
@@ -79,15 +80,22 @@ int RunFloorLoadChild(const std::wstring& manifest, std::uint32_t lines) {
   LARGE_INTEGER size;
   if (!GetFileSizeEx(file.Get(), &size)) DieWithLastError("GetFileSizeEx");
   if (size.QuadPart >= 0xFFFFFFFFll) Die("MANIFEST too large for one read");
-  const DWORD length = static_cast<DWORD>(size.QuadPart);
-  std::unique_ptr<char[]> bytes(new char[length]);
+  const DWORD bytes = static_cast<DWORD>(size.QuadPart);
+  std::unique_ptr<char[]> buffer(new char[bytes]);
   DWORD got = 0;
-  if (!ReadFile(file.Get(), bytes.get(), length, &got, nullptr)) {
+  if (!ReadFile(file.Get(), buffer.get(), bytes, &got, nullptr)) {
     DieWithLastError("ReadFile (MANIFEST)");
   }
-  if (got != length) Die("short read of the MANIFEST");
+  if (got != bytes) Die("short read of the MANIFEST");
+  *length = bytes;
+  return buffer;
+}
 
-  std::unordered_map<std::wstring, std::wstring> entries;
+// The former reader's work: every line widened into the map.
+std::unique_ptr<Map> LoadMap(const std::wstring& manifest) {
+  std::size_t length = 0;
+  std::unique_ptr<char[]> bytes = ReadWhole(manifest, &length);
+  auto entries = std::make_unique<Map>();
   const char* p = bytes.get();
   const char* end = p + length;
   while (p < end) {
@@ -96,15 +104,137 @@ int RunFloorLoadChild(const std::wstring& manifest, std::uint32_t lines) {
     const char* blank =
         static_cast<const char*>(std::memchr(p, ' ', line_end - p));
     if (blank == nullptr) Die("MANIFEST line without a blank");
-    entries.emplace(WidenBytes(p, blank - p),
-                    WidenBytes(blank + 1, line_end - blank - 1));
+    entries->emplace(WidenBytes(p, blank - p),
+                     WidenBytes(blank + 1, line_end - blank - 1));
     p = line_end + 1;
   }
-  const double seconds = NowSeconds() - start;
+  return entries;
+}
 
-  if (entries.size() != lines) Die("the floor's map has the wrong size");
-  // The file's bytes stay alive to the end: the peak counts them either way.
-  PrintFigures(seconds, entries.size());
+// The launch-info classpath naming the looked-up lines, and the classpath
+// text they must resolve to.
+std::wstring ListedClasspath(std::uint32_t lines, std::uint32_t lookups) {
+  std::wstring listed;
+  for (std::uint32_t i = 0; i < lookups; ++i) {
+    if (i != 0) listed += L';';
+    listed += ClasspathPiece(LookedUpLine(i, lines));
+  }
+  return listed;
+}
+
+void CheckClasspath(const std::wstring& classpath, std::uint32_t lines,
+                    std::uint32_t lookups) {
+  std::wstring expected;
+  for (std::uint32_t i = 0; i < lookups; ++i) {
+    expected += Widen(ManifestValue(LookedUpLine(i, lines))) + L";";
+  }
+  if (classpath != expected) Die("the lookups gave the wrong classpath");
+}
+
+}  // namespace
+
+int RunIdleChild() {
+  PrintFigures(0, 0, 0);
+  return 0;
+}
+
+int RunLauncherLoadChild(const std::wstring& manifest, std::uint32_t lines) {
+  mivra::launcher::LaunchInfo info;
+  std::wstring argv0;
+  const double start = NowSeconds();
+  auto launcher = MakeLauncher(manifest, info, argv0);
+  launcher.reset();
+  const double seconds = NowSeconds() - start;
+  PrintFigures(seconds, 0, lines);
+  return 0;
+}
+
+int RunLauncherCheckChild(const std::wstring& manifest, std::uint32_t lines) {
+  mivra::launcher::LaunchInfo info;
+  std::wstring argv0;
+  auto launcher = MakeLauncher(manifest, info, argv0);
+  const std::uint32_t last = lines - 1;
+  if (launcher->Rlocation(Widen(ManifestKey(last)), false) !=
+      Widen(ManifestValue(last))) {
+    Die("the launcher's MANIFEST lacks the last line");
+  }
+  PrintFigures(0, 0, lines);
+  return 0;
+}
+
+int RunScanFloorChild(const std::wstring& manifest, std::uint32_t lines) {
+  const double start = NowSeconds();
+  std::size_t length = 0;
+  std::unique_ptr<char[]> bytes = ReadWhole(manifest, &length);
+  std::uint64_t counted = 0;
+  const char* p = bytes.get();
+  const char* end = p + length;
+  while (p < end) {
+    const char* feed = static_cast<const char*>(std::memchr(p, '\n', end - p));
+    const char* line_end = feed != nullptr ? feed : end;
+    if (std::memchr(p, ' ', line_end - p) == nullptr) {
+      Die("MANIFEST line without a blank");
+    }
+    ++counted;
+    p = line_end + 1;
+  }
+  bytes.reset();
+  const double seconds = NowSeconds() - start;
+  if (counted != lines) Die("the floor counted the wrong number of lines");
+  PrintFigures(seconds, 0, counted);
+  return 0;
+}
+
+int RunMapLoadChild(const std::wstring& manifest, std::uint32_t lines) {
+  const double start = NowSeconds();
+  std::unique_ptr<Map> entries = LoadMap(manifest);
+  const std::size_t size = entries->size();
+  entries.reset();
+  const double seconds = NowSeconds() - start;
+  if (size != lines) Die("the map has the wrong size");
+  PrintFigures(seconds, 0, size);
+  return 0;
+}
+
+int RunLauncherLookupChild(const std::wstring& manifest, std::uint32_t lines,
+                           std::uint32_t lookups) {
+  mivra::launcher::LaunchInfo info;
+  std::wstring argv0;
+  const std::wstring listed = ListedClasspath(lines, lookups);
+  const double start = NowSeconds();
+  auto launcher = MakeLauncher(manifest, info, argv0);
+  const double loaded = NowSeconds();
+  // As the Java launcher builds its classpath text.
+  std::wstring classpath;
+  std::wstring piece;
+  for (std::size_t at = 0;
+       mivra::launcher::NextPiece(listed, L';', &at, &piece);) {
+    launcher->AppendRlocation(piece, true, &classpath);
+    classpath += L';';
+  }
+  const double end = NowSeconds();
+  CheckClasspath(classpath, lines, lookups);
+  PrintFigures(loaded - start, end - loaded, lookups);
+  return 0;
+}
+
+int RunMapLookupChild(const std::wstring& manifest, std::uint32_t lines,
+                      std::uint32_t lookups) {
+  const std::wstring listed = ListedClasspath(lines, lookups);
+  const double start = NowSeconds();
+  std::unique_ptr<Map> entries = LoadMap(manifest);
+  const double loaded = NowSeconds();
+  // As the Java launcher built it from the map.
+  std::wstring classpath;
+  for (const std::wstring& piece :
+       mivra::launcher::SplitAtSeparator(listed, L';')) {
+    const auto entry = entries->find(L"ws/" + piece);
+    if (entry == entries->end()) Die("the map lacks a looked-up line");
+    classpath += entry->second + L";";
+  }
+  const double end = NowSeconds();
+  CheckClasspath(classpath, lines, lookups);
+  PrintFigures(loaded - start, end - loaded, lookups);
   return 0;
 }
 
@@ -116,8 +246,9 @@ LoadFigures ParseLoadFigures(const std::string& output) {
   const std::size_t at = output.find("seconds=");
   if (at == std::string::npos ||
       std::sscanf(output.c_str() + at,
-                  "seconds=%lf ws=%llu pf=%llu entries=%llu", &figures.seconds,
-                  &ws, &pf, &entries) != 4) {
+                  "seconds=%lf lookup=%lf ws=%llu pf=%llu entries=%llu",
+                  &figures.seconds, &figures.lookup_seconds, &ws, &pf,
+                  &entries) != 5) {
     Die("unexpected child output:\n" + output);
   }
   figures.peak_working_set = static_cast<double>(ws);

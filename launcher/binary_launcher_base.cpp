@@ -82,19 +82,32 @@ std::wstring BinaryLauncherBase::BinaryRunfilesDir() const {
 
 std::wstring BinaryLauncherBase::Rlocation(const std::wstring& path,
                                            bool with_workspace) const {
-  if (dovex_util::HasWindowsRoot(path)) return path;
-  if (manifest_entries.empty()) {
-    std::wstring location = runfiles_root;
-    if (with_workspace) location += L"/" + workspace;
-    return location + L"/" + path;
+  std::wstring location;
+  AppendRlocation(path, with_workspace, &location);
+  return location;
+}
+
+void BinaryLauncherBase::AppendRlocation(const std::wstring& path,
+                                         bool with_workspace,
+                                         std::wstring* out) const {
+  if (dovex_util::HasWindowsRoot(path)) {
+    *out += path;
+    return;
   }
-  const std::wstring key = with_workspace ? workspace + L"/" + path : path;
-  std::wstring real_path;
-  if (!manifest_entries.Find(key, &real_path)) {
+  if (manifest_entries.empty()) {
+    *out += runfiles_root;
+    if (with_workspace) *out += L"/" + workspace;
+    *out += L"/" + path;
+    return;
+  }
+  const std::wstring_view workspace_part =
+      with_workspace ? std::wstring_view(workspace) : std::wstring_view();
+  const std::wstring_view slash = with_workspace ? L"/" : L"";
+  if (!manifest_entries.AppendRealPath({workspace_part, slash, path}, out)) {
+    const std::wstring key = with_workspace ? workspace + L"/" + path : path;
     FatalLauncherError(
         "Rlocation failed on %s, path doesn't exist in MANIFEST file", key);
   }
-  return real_path;
 }
 
 void BinaryLauncherBase::ExportRunfilesVariables() const {

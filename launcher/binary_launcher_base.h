@@ -45,6 +45,9 @@ class BinaryLauncherBase {
   std::wstring BinaryRunfilesDir() const;
   // The real path of a runfiles path.
   std::wstring Rlocation(const std::wstring& path, bool with_workspace) const;
+  // The same, appended to *out (no allocation of its own).
+  void AppendRlocation(const std::wstring& path, bool with_workspace,
+                       std::wstring* out) const;
   // Runs the executable with the (already quoted) arguments and waits for
   // it; returns its exit code, or the Windows error code when it cannot be
   // started, or 0 when the command was only printed.

@@ -1,6 +1,7 @@
 #include "launcher/runfiles_manifest.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "util/utf8_text.h"
 
@@ -13,24 +14,94 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 // line by line instead.
 constexpr std::size_t kMaxIndexedSize = 0xFFFFFFFEu;
 
-// FNV-1a over UTF-16 code units, then a Fibonacci multiply so that the top
-// bits (the home slot) and the low ones (the tag) both depend on every unit.
-// An ASCII runfiles path hashes the same from its bytes and from its text.
+// FNV-1a over UTF-16 code units taken four at a time (one multiply per
+// four), then a Fibonacci multiply so that the top bits (the home slot) and
+// the low ones (the tag) both depend on every unit. An ASCII runfiles path
+// hashes the same from its bytes and from its text.
 class KeyHash {
  public:
-  void Add(std::uint32_t unit) { value_ = (value_ ^ unit) * 1099511628211ull; }
-  std::uint64_t Final() const { return value_ * 0x9E3779B97F4A7C15ull; }
+  void Add(std::uint32_t unit) {
+    word_ |= static_cast<std::uint64_t>(unit & 0xFFFF) << (16 * filled_);
+    if (++filled_ == 4) Mix();
+  }
+  std::uint64_t Final() {
+    if (filled_ != 0) Mix();
+    return value_ * 0x9E3779B97F4A7C15ull;
+  }
 
  private:
+  void Mix() {
+    value_ = (value_ ^ word_) * 1099511628211ull;
+    word_ = 0;
+    filled_ = 0;
+  }
+
   std::uint64_t value_ = 14695981039346656037ull;
+  std::uint64_t word_ = 0;
+  int filled_ = 0;
 };
 
-std::uint64_t HashOfText(const wchar_t* text, std::size_t size) {
-  KeyHash hash;
+void HashText(const wchar_t* text, std::size_t size, KeyHash* hash) {
   for (std::size_t i = 0; i < size; ++i) {
-    hash.Add(static_cast<std::uint32_t>(text[i]));
+    hash->Add(static_cast<std::uint32_t>(text[i]));
   }
-  return hash.Final();
+}
+
+// Byte searches eight bytes at a time: every line is searched at least once
+// for its end, and the C runtime's memchr may go byte by byte.
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+
+std::uint64_t Load8(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// Exact for "some byte of the word is zero" (not for which one).
+bool HasZeroByte(std::uint64_t word) {
+  return ((word - kOnes) & ~word & kHighs) != 0;
+}
+
+// The first byte of [at, end) equal to a or to b; end when there is none.
+const char* FindEither(const char* at, const char* end, char a, char b) {
+  const std::uint64_t as = kOnes * static_cast<unsigned char>(a);
+  const std::uint64_t bs = kOnes * static_cast<unsigned char>(b);
+  while (end - at >= 8) {
+    const std::uint64_t word = Load8(at);
+    if (HasZeroByte(word ^ as) || HasZeroByte(word ^ bs)) break;
+    at += 8;
+  }
+  while (at < end && *at != a && *at != b) ++at;
+  return at;
+}
+
+const char* FindByte(const char* at, const char* end, char c) {
+  return FindEither(at, end, c, c);
+}
+
+bool IsAscii(const char* at, const char* end) {
+  std::uint64_t high = 0;
+  for (; end - at >= 8; at += 8) high |= Load8(at);
+  for (; at < end; ++at) high |= static_cast<unsigned char>(*at);
+  return (high & kHighs) == 0;
+}
+
+// Whether the units [text, text+size) are the parts one after the other.
+template <typename Unit>
+bool SameAsParts(const Unit* text, std::size_t size,
+                 std::initializer_list<std::wstring_view> parts) {
+  std::size_t at = 0;
+  for (const std::wstring_view part : parts) {
+    if (size - at < part.size()) return false;
+    for (const wchar_t unit : part) {
+      const auto own = static_cast<std::make_unsigned_t<Unit>>(text[at++]);
+      if (static_cast<std::uint32_t>(own) != static_cast<std::uint32_t>(unit)) {
+        return false;
+      }
+    }
+  }
+  return at == size;
 }
 
 }  // namespace
@@ -68,21 +139,25 @@ bool RunfilesManifest::Feed(const char* data, std::size_t size) {
 bool RunfilesManifest::Commit(std::size_t size) {
   if (failed_) return false;
   const char* bytes = bytes_.get();
-  if (first_nul_ == kNone && size != 0) {
-    const void* nul = std::memchr(bytes + size_, '\0', size);
-    if (nul != nullptr) first_nul_ = static_cast<const char*>(nul) - bytes;
-  }
   size_ += size;
+  const char* end = bytes + size_;
   for (;;) {
-    const void* feed =
-        std::memchr(bytes + search_from_, '\n', size_ - search_from_);
-    if (feed == nullptr) break;
-    const std::size_t end = static_cast<const char*>(feed) - bytes;
-    if (!CheckLine(line_begin_, end)) {
+    // One search finds the line's end and the file's first NUL.
+    const char* hit = first_nul_ == kNone
+                          ? FindEither(bytes + search_from_, end, '\n', '\0')
+                          : FindByte(bytes + search_from_, end, '\n');
+    if (hit == end) break;
+    const std::size_t at = hit - bytes;
+    if (*hit == '\0') {
+      first_nul_ = at;
+      search_from_ = at + 1;
+      continue;
+    }
+    if (!CheckLine(line_begin_, at)) {
       failed_ = true;
       return false;
     }
-    line_begin_ = search_from_ = end + 1;
+    line_begin_ = search_from_ = at + 1;
   }
   search_from_ = size_;  // a long line is never searched twice
   return true;
@@ -106,7 +181,8 @@ bool RunfilesManifest::CheckLine(std::size_t begin, std::size_t end) {
   // A NUL can be no part of a path; such a line is as malformed as one
   // without a blank. Lines are checked in order and the first bad one ends
   // the reading, so the file's first NUL is the only one that can count.
-  if (std::memchr(line, ' ', size) == nullptr || first_nul_ < begin + size) {
+  if (FindByte(line, line + size, ' ') == line + size ||
+      first_nul_ < begin + size) {
     bad_line_.assign(line, size);
     return false;
   }
@@ -127,14 +203,11 @@ std::wstring RunfilesManifest::BadLineText() const {
 void RunfilesManifest::LineAt(std::size_t begin, std::size_t* end,
                               std::size_t* blank, std::size_t* next) const {
   const char* bytes = bytes_.get();
-  const void* feed = std::memchr(bytes + begin, '\n', size_ - begin);
-  *end = feed == nullptr ? size_ : static_cast<const char*>(feed) - bytes;
-  *next = feed == nullptr ? size_ : *end + 1;
+  *end = FindByte(bytes + begin, bytes + size_, '\n') - bytes;
+  *next = *end == size_ ? size_ : *end + 1;
   if (*end > begin && bytes[*end - 1] == '\r') --*end;
   // Every stored line was checked: it holds a blank.
-  *blank =
-      static_cast<const char*>(std::memchr(bytes + begin, ' ', *end - begin)) -
-      bytes;
+  *blank = FindByte(bytes + begin, bytes + *end, ' ') - bytes;
 }
 
 std::size_t RunfilesManifest::DecodeLine(std::size_t begin,
@@ -166,11 +239,12 @@ void RunfilesManifest::BuildIndex() const {
       hash.Add(bytes[i]);
       high |= bytes[i];
     }
-    std::uint64_t value = hash.Final();
     if (high >= 0x80) {
       // Not ASCII: the key's text depends on how the whole line reads.
-      value = HashOfText(scratch_.data(), DecodeLine(begin, end));
+      hash = KeyHash();
+      HashText(scratch_.data(), DecodeLine(begin, end), &hash);
     }
+    const std::uint64_t value = hash.Final();
     std::size_t at = static_cast<std::size_t>(value >> shift);
     while (index_[at].line_plus_one != 0) at = (at + 1) & (slots - 1);
     index_[at] = Slot{static_cast<std::uint32_t>(begin + 1),
@@ -181,57 +255,70 @@ void RunfilesManifest::BuildIndex() const {
 
 bool RunfilesManifest::Find(const std::wstring& key,
                             std::wstring* real_path) const {
+  real_path->clear();
+  return AppendRealPath({key}, real_path);
+}
+
+bool RunfilesManifest::AppendRealPath(
+    std::initializer_list<std::wstring_view> key_parts,
+    std::wstring* out) const {
   if (failed_ || !finished_) return false;
   if (!indexed_) BuildIndex();
-  if (index_.empty()) return FindByScan(key, real_path);
+  if (index_.empty()) return AppendRealPathByScan(key_parts, out);
   const std::size_t slots = index_.size();
   int shift = 64;
   for (std::size_t s = slots; s > 1; s /= 2) --shift;
-  const std::uint64_t value = HashOfText(key.data(), key.size());
+  KeyHash hash;
+  for (const std::wstring_view part : key_parts) {
+    HashText(part.data(), part.size(), &hash);
+  }
+  const std::uint64_t value = hash.Final();
   const std::uint32_t tag = static_cast<std::uint32_t>(value);
   const char* bytes = bytes_.get();
   for (std::size_t at = static_cast<std::size_t>(value >> shift);
        index_[at].line_plus_one != 0; at = (at + 1) & (slots - 1)) {
     if (index_[at].hash_tag != tag) continue;
     const std::size_t begin = index_[at].line_plus_one - 1;
-    std::size_t end, blank, next;
-    LineAt(begin, &end, &blank, &next);
-    // Most keys are ASCII: compared with the bytes, nothing decoded.
-    bool ascii = true;
-    for (std::size_t i = begin; i < blank && ascii; ++i) {
-      ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
+    // The runfiles path first: a line that is not the one is left there.
+    const std::size_t blank =
+        FindByte(bytes + begin, bytes + size_, ' ') - bytes;
+    const bool ascii_key = IsAscii(bytes + begin, bytes + blank);
+    if (ascii_key && !SameAsParts(bytes + begin, blank - begin, key_parts)) {
+      continue;
     }
-    std::size_t split = kNone;
-    if (ascii) {
-      if (blank - begin != key.size()) continue;
-      bool same = true;
-      for (std::size_t i = 0; i < key.size() && same; ++i) {
-        same = static_cast<unsigned char>(bytes[begin + i]) ==
-               static_cast<std::uint32_t>(key[i]);
+    std::size_t end = FindByte(bytes + blank, bytes + size_, '\n') - bytes;
+    if (bytes[end - 1] == '\r') --end;  // the blank comes before it
+    if (ascii_key && IsAscii(bytes + blank, bytes + end)) {
+      // The common line: compared and widened from its bytes, nothing
+      // decoded on the side.
+      const std::size_t from = blank + 1;
+      const std::size_t start = out->size();
+      out->resize(start + (end - from));
+      wchar_t* units = &(*out)[0] + start;
+      for (std::size_t i = from; i < end; ++i) {
+        *units++ = static_cast<wchar_t>(bytes[i]);
       }
-      if (!same) continue;
-      split = DecodeLine(begin, end);
-    } else {
-      split = DecodeLine(begin, end);
-      if (split != key.size() || scratch_.compare(0, split, key) != 0) {
-        continue;
-      }
+      return true;
     }
-    real_path->assign(scratch_, split + 1, std::wstring::npos);
+    // How the line reads depends on all of it.
+    const std::size_t split = DecodeLine(begin, end);
+    if (!SameAsParts(scratch_.data(), split, key_parts)) continue;
+    out->append(scratch_, split + 1, std::wstring::npos);
     return true;
   }
   return false;
 }
 
-bool RunfilesManifest::FindByScan(const std::wstring& key,
-                                  std::wstring* real_path) const {
+bool RunfilesManifest::AppendRealPathByScan(
+    std::initializer_list<std::wstring_view> key_parts,
+    std::wstring* out) const {
   std::size_t begin = 0;
   while (begin < size_) {
     std::size_t end, blank, next;
     LineAt(begin, &end, &blank, &next);
     const std::size_t split = DecodeLine(begin, end);
-    if (split == key.size() && scratch_.compare(0, split, key) == 0) {
-      real_path->assign(scratch_, split + 1, std::wstring::npos);
+    if (SameAsParts(scratch_.data(), split, key_parts)) {
+      out->append(scratch_, split + 1, std::wstring::npos);
       return true;
     }
     begin = next;

@@ -13,8 +13,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mivra::launcher {
@@ -54,6 +56,10 @@ class RunfilesManifest {
   // The real path of the first line whose runfiles path is exactly `key`
   // (decoded text, compared unit by unit: case and separators count).
   bool Find(const std::wstring& key, std::wstring* real_path) const;
+  // The same for the key made of the parts one after the other; the real
+  // path is appended to *out. Nothing is allocated but what *out needs.
+  bool AppendRealPath(std::initializer_list<std::wstring_view> key_parts,
+                      std::wstring* out) const;
 
   // Every line in file order, duplicates included: *cursor starts at 0 and
   // is moved to the next line; false after the last one.
@@ -70,7 +76,8 @@ class RunfilesManifest {
   // in it.
   std::size_t DecodeLine(std::size_t begin, std::size_t end) const;
   void BuildIndex() const;
-  bool FindByScan(const std::wstring& key, std::wstring* real_path) const;
+  bool AppendRealPathByScan(std::initializer_list<std::wstring_view> key_parts,
+                            std::wstring* out) const;
 
   std::unique_ptr<char[]> bytes_;
   std::size_t size_ = 0;

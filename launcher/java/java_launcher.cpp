@@ -60,9 +60,12 @@ std::uint32_t JavaBinaryLauncher::Launch() {
     if (!flags_.advice_classpath.empty()) {
       classpath = flags_.advice_classpath + L";";
     }
-    for (const std::wstring& piece :
-         SplitAtSeparator(RequireLaunchValue("classpath"), L';')) {
-      classpath += Rlocation(piece, true) + L";";
+    // Appended in place: a long classpath costs no string per entry.
+    const std::wstring listed = RequireLaunchValue("classpath");
+    std::wstring piece;
+    for (std::size_t start = 0; NextPiece(listed, L';', &start, &piece);) {
+      AppendRlocation(piece, true, &classpath);
+      classpath += L';';
     }
   }
 

@@ -13,4 +13,9 @@ namespace mivra::launcher {
 std::vector<std::wstring> SplitAtSeparator(const std::wstring& text,
                                            wchar_t separator);
 
+// The same pieces one at a time, into one reused string: *start begins at
+// 0; false when no piece is left.
+bool NextPiece(const std::wstring& text, wchar_t separator, std::size_t* start,
+               std::wstring* piece);
+
 }  // namespace mivra::launcher

@@ -17,6 +17,7 @@ class ExposedLauncher : public mivra::launcher::BinaryLauncherBase {
   using BinaryLauncherBase::LauncherArguments;
   using BinaryLauncherBase::LauncherPath;
   using BinaryLauncherBase::RequireLaunchValue;
+  using BinaryLauncherBase::AppendRlocation;
   using BinaryLauncherBase::Rlocation;
 };
 
