@@ -226,7 +226,8 @@ void RunfilesManifest::BuildIndex() const {
   while (slots < line_count_ * 2) slots *= 2;
   int shift = 64;
   for (std::size_t s = slots; s > 1; s /= 2) --shift;
-  index_.assign(slots, Slot{0, 0});
+  index_.reset(new Slot[slots]());
+  slots_ = slots;
   const unsigned char* bytes =
       reinterpret_cast<const unsigned char*>(bytes_.get());
   std::size_t begin = 0;
@@ -264,8 +265,8 @@ bool RunfilesManifest::AppendRealPath(
     std::wstring* out) const {
   if (failed_ || !finished_) return false;
   if (!indexed_) BuildIndex();
-  if (index_.empty()) return AppendRealPathByScan(key_parts, out);
-  const std::size_t slots = index_.size();
+  if (slots_ == 0) return AppendRealPathByScan(key_parts, out);
+  const std::size_t slots = slots_;
   int shift = 64;
   for (std::size_t s = slots; s > 1; s /= 2) --shift;
   KeyHash hash;

@@ -17,7 +17,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace mivra::launcher {
 
@@ -97,7 +96,8 @@ class RunfilesManifest {
     std::uint32_t line_plus_one;
     std::uint32_t hash_tag;
   };
-  mutable std::vector<Slot> index_;
+  mutable std::unique_ptr<Slot[]> index_;
+  mutable std::size_t slots_ = 0;  // 0: no index (too large a file)
   mutable bool indexed_ = false;
   mutable std::wstring scratch_;  // one decoded line, reused
 };

@@ -17,9 +17,14 @@ bool NextPiece(const std::wstring& text, wchar_t separator, std::size_t* start,
 std::vector<std::wstring> SplitAtSeparator(const std::wstring& text,
                                            wchar_t separator) {
   std::vector<std::wstring> pieces;
-  std::wstring piece;
-  for (std::size_t start = 0; NextPiece(text, separator, &start, &piece);) {
-    pieces.push_back(piece);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(separator, start);
+    if (end == std::wstring::npos) end = text.size();
+    pieces.push_back(text.substr(start, end - start));
+    // Past the separator; a separator at the very end leaves start at
+    // text.size(), so no empty piece follows it.
+    start = end + 1;
   }
   return pieces;
 }
