@@ -163,7 +163,7 @@ void PrintLookupTable(const std::vector<LookupRow>& rows) {
                   Ratio(r.map_total, rows[i - 1].map_total));
     }
     const double extra_ws = r.launcher_ws - static_cast<double>(r.bytes);
-    std::printf("  | launcher WS over the file %+.1f bytes a line\n",
+    std::printf("  | launcher WS over the file %+.1f bytes an entry\n",
                 extra_ws / r.lines);
   }
 }
@@ -238,10 +238,17 @@ void RunManifestBench(const std::wstring& scratch) {
   std::printf(
       "\n== Java lookups: N classpath entries resolved through an M-line "
       "MANIFEST ==\n"
-      "launcher: the launcher constructed (load), then N Rlocation calls "
-      "spread over\n"
-      "          the file (lookups)\n"
-      "map:      the former way: the map built (load), then N finds\n");
+      "launcher: the launcher constructed (load), then a classpath text of N "
+      "entries\n"
+      "          spread over the file, built as the Java launcher builds it "
+      "(lookups,\n"
+      "          the first of which builds the index)\n"
+      "map:      the former way: the map built (load), then the same text "
+      "built\n"
+      "          through it the former way\n"
+      "peak WS counts the bench's own N runfiles paths and the classpath text "
+      "(about\n"
+      "          700 bytes an entry) in both columns\n");
   std::fflush(stdout);
   const struct {
     std::uint32_t lines;
