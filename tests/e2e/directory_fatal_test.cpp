@@ -35,16 +35,7 @@ std::string AsStdErr(const std::string& line) {
 // own message for the code (FormatMessageA, as a narrow report shows it).
 std::string LastErrorText(DWORD code) {
   if (code == 0) return "success";
-  char* message = nullptr;
-  const DWORD length = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-          FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, LANG_USER_DEFAULT, reinterpret_cast<char*>(&message), 0,
-      nullptr);
-  EXPECT_NE(length, 0u) << "no system text for " << code;
-  const std::string text =
-      message != nullptr ? std::string(message, length) : std::string();
-  if (message != nullptr) LocalFree(message);
+  const std::string text = SystemMessageA(code);
   return "(error: " + std::to_string(code) + "): " + text;
 }
 

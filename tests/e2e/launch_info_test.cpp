@@ -177,16 +177,7 @@ TEST(LaunchInfoFile, MissingFileIsReported) {
 // The system's text for a code as a report line shows it, taken straight
 // from FormatMessageA.
 std::string SystemReasonLine(DWORD code) {
-  char* message = nullptr;
-  const DWORD length = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-          FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, LANG_USER_DEFAULT, reinterpret_cast<char*>(&message), 0,
-      nullptr);
-  EXPECT_NE(length, 0u) << "no system text for " << code;
-  std::string text =
-      message != nullptr ? std::string(message, length) : std::string();
-  if (message != nullptr) LocalFree(message);
+  std::string text = SystemMessageA(code);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
     text.pop_back();
   }

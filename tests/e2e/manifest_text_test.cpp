@@ -4,6 +4,7 @@
 // stand-in that records what it received) must get the names intact.
 #include <gtest/gtest.h>
 
+#include "tests/support/non_ascii_names.h"
 #include "tests/support/program_fixture.h"
 
 using namespace testing_support;
@@ -11,26 +12,6 @@ using namespace testing_support;
 namespace {
 
 using Args = std::vector<std::wstring>;
-
-struct FolderName {
-  const char* kind;
-  std::wstring name;
-};
-
-// Latin-1 letters, Greek and Chinese names, and characters outside the
-// basic plane (a surrogate pair in UTF-16, four bytes in UTF-8).
-const FolderName kFolderNames[] = {
-    {"latin1", L"caf\u00E9-j\u00FCrgen"},
-    {"greek", L"\u0395\u03BB\u03AD\u03BD\u03B7"},
-    {"chinese", L"\u5F20\u4F1F"},
-    {"emoji", L"\U0001F600\U0001F30D"},
-};
-
-std::wstring MakeFolder(const std::wstring& parent, const std::wstring& name) {
-  const std::wstring dir = parent + L"\\" + name;
-  EXPECT_TRUE(CreateDirectoryW(dir.c_str(), nullptr)) << Utf8(dir);
-  return dir;
-}
 
 // Runs the copy and gives the VM's arguments, argv[0] included.
 Args VmArgs(const ProgramFixture& program) {

@@ -4,6 +4,7 @@
 // reach the child whole, 32,767 are refused.
 #include <gtest/gtest.h>
 
+#include "tests/support/non_ascii_names.h"
 #include "tests/support/program_fixture.h"
 
 using namespace testing_support;
@@ -12,26 +13,6 @@ using namespace std::string_literals;
 namespace {
 
 using Args = std::vector<std::wstring>;
-
-struct FolderName {
-  const char* kind;
-  std::wstring name;
-};
-
-// A letter of Latin-1, Greek and Chinese names, and a character outside the
-// basic plane (a surrogate pair in UTF-16, four bytes in UTF-8).
-const FolderName kFolderNames[] = {
-    {"latin1", L"caf\u00E9-j\u00FCrgen"},
-    {"greek", L"\u0395\u03BB\u03AD\u03BD\u03B7"},
-    {"chinese", L"\u5F20\u4F1F"},
-    {"emoji", L"\U0001F600\U0001F30D"},
-};
-
-std::wstring MakeFolder(const std::wstring& parent, const std::wstring& name) {
-  const std::wstring dir = parent + L"\\" + name;
-  EXPECT_TRUE(CreateDirectoryW(dir.c_str(), nullptr)) << Utf8(dir);
-  return dir;
-}
 
 TEST(NonAsciiBlock, InterpreterUnderEachFolderName) {
   for (const FolderName& folder : kFolderNames) {

@@ -33,6 +33,21 @@ std::wstring FromUtf8(const std::string& utf8) {
   return out;
 }
 
+std::string SystemMessageA(DWORD code) {
+  char* message = nullptr;
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+          FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, LANG_USER_DEFAULT, reinterpret_cast<char*>(&message), 0,
+      nullptr);
+  // No text (length 0) leaves the expectation without one: the comparison
+  // with the report then fails and shows both.
+  const std::string text =
+      message != nullptr ? std::string(message, length) : std::string();
+  if (message != nullptr) LocalFree(message);
+  return text;
+}
+
 std::wstring BinDir() {
   wchar_t path[32768];
   const DWORD length = GetModuleFileNameW(nullptr, path, 32768);

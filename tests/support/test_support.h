@@ -16,6 +16,9 @@ namespace testing_support {
 // ---- text ----
 std::string Utf8(const std::wstring& wide);
 std::wstring FromUtf8(const std::string& utf8);
+// The system's own text for an error code, straight from FormatMessageA
+// (line breaks kept), so that tests need not trust the launcher's lookup.
+std::string SystemMessageA(DWORD code);
 
 // ---- files ----
 // The folder of the test executable: every built program lands there.
