@@ -33,6 +33,26 @@ ensure_packages() {
   fi
 }
 
+# The host build of the fuzz targets: clang, and the libFuzzer and sanitizer
+# runtimes (a package that clang only recommends).
+ensure_fuzz_packages() {
+  local missing=()
+  command -v clang++ >/dev/null || missing+=(clang)
+  if ! command -v clang++ >/dev/null ||
+    [ ! -f "$(clang++ -print-resource-dir)/lib/linux/libclang_rt.fuzzer-$(uname -m).a" ]; then
+    missing+=(libclang-rt-dev)
+  fi
+  command -v cmake >/dev/null || missing+=(cmake)
+  command -v ninja >/dev/null || missing+=(ninja-build)
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+  fi
+}
+
 ensure_wine_prefix() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "Preparing the Wine prefix $WINEPREFIX"

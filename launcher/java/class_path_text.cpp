@@ -7,7 +7,7 @@
 #include "launcher/java/classpath_manifest.h"
 #include "launcher/java/path_names.h"
 #include "launcher/java/text_split.h"
-#include "native/windows/file.h"
+#include "native/windows/junction_create.h"
 #include "util/number_text.h"
 #include "util/path_windows.h"
 

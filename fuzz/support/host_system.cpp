@@ -1,0 +1,98 @@
+#include "fuzz/support/host_system.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "launcher/diagnostics.h"
+#include "launcher/file_env.h"
+#include "launcher/java/secure_random.h"
+#include "native/windows/junction_create.h"
+#include "util/file_windows.h"
+#include "util/std_streams.h"
+#include "util/text_conversion.h"
+
+namespace fuzz_host {
+namespace {
+
+std::wstring current_directory = L"c:\\";
+std::vector<std::wstring> launcher_errors;
+std::vector<JunctionRequest> junction_requests;
+
+}  // namespace
+
+void Reset(const std::wstring& lower_case_current_directory) {
+  current_directory = lower_case_current_directory;
+  launcher_errors.clear();
+  junction_requests.clear();
+}
+
+const std::vector<std::wstring>& LauncherErrors() { return launcher_errors; }
+
+const std::vector<JunctionRequest>& JunctionRequests() {
+  return junction_requests;
+}
+
+bool NamesDirectory(const std::wstring& path) {
+  const std::size_t separator = path.find_last_of(L"\\/");
+  const std::size_t start = separator == std::wstring::npos ? 0 : separator + 1;
+  return path.find(L'.', start) == std::wstring::npos;
+}
+
+}  // namespace fuzz_host
+
+namespace dovex_util {
+
+std::wstring GetLowerCaseCurrentDirectory() {
+  return fuzz_host::current_directory;
+}
+
+// The standard streams are not looked at by any target: a message the
+// launcher writes goes to the fuzzer's own standard error, where it helps
+// to read a failure.
+void WriteStdErrWide(const std::wstring& text) {
+  const std::string bytes = WideToUtf8(text);
+  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+}
+
+int WriteStdOutWide(const std::wstring& text) {
+  return static_cast<int>(text.size());
+}
+
+void WriteStdErrNarrow(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+}  // namespace dovex_util
+
+namespace mivra::launcher {
+
+void PrintLauncherErrorText(const std::wstring& message) {
+  fuzz_host::launcher_errors.push_back(message);
+}
+
+void FatalLauncherErrorText(const std::wstring& message) {
+  fuzz_host::launcher_errors.push_back(message);
+  throw fuzz_host::LauncherFatal{message};
+}
+
+int PrintToStdoutText(const std::wstring& text) {
+  return static_cast<int>(text.size());
+}
+
+bool IsExistingDirectory(const wchar_t* path) {
+  return fuzz_host::NamesDirectory(path);
+}
+
+std::uint32_t RandomUint32() { return 4; }
+
+}  // namespace mivra::launcher
+
+namespace mivra::native {
+
+int CreateJunction(const std::wstring& junction_path,
+                   const std::wstring& target, std::wstring* /*error*/) {
+  fuzz_host::junction_requests.push_back({junction_path, target});
+  return kJunctionOk;
+}
+
+}  // namespace mivra::native

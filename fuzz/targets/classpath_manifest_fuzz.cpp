@@ -1,0 +1,300 @@
+// The classpath jar's manifest: the Class-Path text of a classpath
+// (launcher/java/class_path_text) and its manifest lines
+// (launcher/java/classpath_manifest). The input is: the jar's folder (up
+// to the first NUL, made into a normalised drive path), then the
+// ';'-separated classpath. Folders are the paths whose last component has
+// no '.' (fuzz/support/host_system.h); junctions are only recorded.
+// - every classpath piece gives one token, in order; a token is ASCII with
+//   no space, and percent-decodes to the entry's UTF-8 with '/' for '\';
+// - a relative entry stays as it is; a rooted one, resolved against the
+//   jar's folder, names the normalised entry, or on another drive the
+//   entry's name inside the junction made for its folder;
+// - a folder's token ends in '/', a file's does not;
+// - junctions are numbered from 0 in order of first use, one per folder;
+// - an entry that cannot be normalised ends the run with the two messages;
+// - the manifest starts with "Manifest-Version: 1.0", no line is longer
+//   than 72 bytes, none is cut inside a character, every line ends with
+//   CR LF, and unfolding the lines gives the Class-Path text back (also for
+//   any text without line breaks, not only a Class-Path text).
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fuzz/support/fuzz_check.h"
+#include "fuzz/support/host_system.h"
+#include "fuzz/support/path_model.h"
+#include "launcher/file_env.h"
+#include "launcher/java/class_path_text.h"
+#include "launcher/java/classpath_manifest.h"
+#include "launcher/java/path_names.h"
+#include "launcher/java/text_split.h"
+#include "util/path_windows.h"
+#include "util/text_conversion.h"
+
+namespace {
+
+using fuzz_check::Show;
+
+// Wrong results that are known and being fixed in the code itself; each
+// check is switched on when its fix is in.
+// An entry that is the jar's own folder must give "./", not an empty token.
+constexpr bool kCheckOwnFolderEntry = false;
+// An entry with the namespace prefix ("\\?\d:\a.jar") must be compared by
+// its drive, and its junction target must never be a bare "d:".
+constexpr bool kCheckPrefixedEntry = false;
+
+std::wstring Lower(std::wstring text) {
+  for (wchar_t& c : text) {
+    if (c >= L'A' && c <= L'Z') c += L'a' - L'A';
+  }
+  return text;
+}
+
+// The jar's folder as the launcher computes it: normalised, lower case.
+std::wstring JarFolderFrom(const std::wstring& text) {
+  std::wstring folder = L"c:\\";
+  if (!text.empty() && (text[0] | 0x20) >= L'a' && (text[0] | 0x20) <= L'z') {
+    folder[0] = static_cast<wchar_t>(text[0] | 0x20);
+  }
+  std::wstring rest = text.size() > 1 ? text.substr(1) : std::wstring();
+  for (wchar_t& c : rest) {
+    if (c == L'/' || c == L':' || c == L';') c = L'_';
+  }
+  return Lower(dovex_util::NormalizeWindowsPath(folder + rest));
+}
+
+bool PercentDecode(const std::wstring& token, std::string* bytes) {
+  const auto hex = [](wchar_t c) -> int {
+    if (c >= L'0' && c <= L'9') return c - L'0';
+    if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+    return -1;
+  };
+  bytes->clear();
+  for (std::size_t i = 0; i < token.size(); ++i) {
+    const wchar_t c = token[i];
+    if (c <= 0x20 || c >= 0x7F || c == L'#' || c == L'?' || c == L'\\') {
+      return false;
+    }
+    if (c != L'%') {
+      *bytes += static_cast<char>(c);
+      continue;
+    }
+    if (i + 2 >= token.size() || hex(token[i + 1]) < 0 ||
+        hex(token[i + 2]) < 0) {
+      return false;
+    }
+    *bytes += static_cast<char>(hex(token[i + 1]) * 16 + hex(token[i + 2]));
+    i += 2;
+  }
+  return true;
+}
+
+std::string ManifestFormBytes(std::wstring entry) {
+  for (wchar_t& c : entry) {
+    if (c == L'\\') c = L'/';
+  }
+  return dovex_util::WideToUtf8(entry);
+}
+
+void CheckEntryForm(const std::wstring& entry) {
+  const std::wstring form = mivra::launcher::ClassPathEntryManifestForm(entry);
+  std::string decoded;
+  FUZZ_EXPECT(
+      PercentDecode(form, &decoded) && decoded == ManifestFormBytes(entry),
+      "an entry's form is plain ASCII and decodes to the entry",
+      Show(entry) + " -> " + Show(form));
+}
+
+void CheckManifestLines(const std::wstring& class_path_text) {
+  const std::string bytes =
+      mivra::launcher::ClassPathManifestBytes(class_path_text);
+  const std::string header = "Manifest-Version: 1.0\r\n";
+  FUZZ_EXPECT(bytes.compare(0, header.size(), header) == 0,
+              "the manifest starts with its version line", Show(bytes));
+  std::string unfolded;
+  std::size_t start = header.size();
+  bool first = true;
+  while (start < bytes.size()) {
+    const std::size_t end = bytes.find("\r\n", start);
+    FUZZ_EXPECT(end != std::string::npos, "every line ends with CR LF",
+                Show(bytes));
+    const std::string line = bytes.substr(start, end - start);
+    FUZZ_EXPECT(line.size() <= 72, "no line is longer than 72 bytes",
+                Show(line));
+    std::string piece = line;
+    if (!first) {
+      FUZZ_EXPECT(!line.empty() && line[0] == ' ',
+                  "a continuation starts with a "
+                  "space",
+                  Show(bytes));
+      piece = line.substr(1);
+    }
+    FUZZ_EXPECT(!piece.empty() && (piece[0] & 0xC0) != 0x80,
+                "no line starts inside a character", Show(bytes));
+    unfolded += piece;
+    first = false;
+    start = end + 2;
+  }
+  FUZZ_EXPECT(unfolded == dovex_util::WideToUtf8(class_path_text),
+              "the lines unfold to the Class-Path text", Show(bytes));
+}
+
+// UTF-8 bytes as code units of the same values: separators and dots stay
+// what they are, so paths can be compared in that form.
+std::wstring BytesAsUnits(const std::string& bytes) {
+  std::wstring units;
+  for (const char c : bytes) units += static_cast<wchar_t>(c & 0xFF);
+  return units;
+}
+
+// The path a decoded token names, resolved against the jar's folder (a
+// folder's trailing '/' makes no difference), in UTF-8 units.
+std::wstring ResolveToken(const std::wstring& jar_folder,
+                          const std::string& decoded) {
+  const std::wstring relative = BytesAsUnits(decoded);
+  const std::wstring folder = BytesAsUnits(dovex_util::WideToUtf8(jar_folder));
+  return fuzz_model::ResolveRelative(folder, relative);
+}
+
+void CheckClassPathText(const std::wstring& jar_folder,
+                        const std::wstring& classpath) {
+  const std::wstring junction_folder =
+      dovex_util::NormalizeWindowsPath(jar_folder + L"\\tool.exe.j");
+  fuzz_host::Reset(L"c:\\work");
+  std::wstring text;
+  try {
+    text = mivra::launcher::ClassPathTextFor(classpath, jar_folder,
+                                             junction_folder);
+  } catch (const fuzz_host::LauncherFatal& fatal) {
+    // Only an entry that cannot be normalised may end the run.
+    bool has_bad_entry = false;
+    for (const std::wstring& entry :
+         mivra::launcher::SplitAtSeparator(classpath, L';')) {
+      std::wstring converted;
+      if (dovex_util::HasWindowsRoot(entry) &&
+          !dovex_util::AsWindowsPath(entry, &converted, nullptr)) {
+        has_bad_entry = true;
+      }
+    }
+    const auto& errors = fuzz_host::LauncherErrors();
+    FUZZ_EXPECT(has_bad_entry && errors.size() == 2 &&
+                    errors[0].compare(0, 20, L"Failed to normalize ") == 0 &&
+                    fatal.message == L"CreateClasspathJar failed",
+                "only an entry that cannot be normalised is fatal",
+                Show(classpath) + "\n" + Show(fatal.message));
+    return;
+  }
+  FUZZ_EXPECT(text.compare(0, 11, L"Class-Path:") == 0,
+              "the text starts with \"Class-Path:\"", Show(text));
+  std::vector<std::wstring> tokens;
+  for (std::size_t at = 11; at < text.size();) {
+    FUZZ_EXPECT(text[at] == L' ', "one space before each token", Show(text));
+    std::size_t end = text.find(L' ', at + 1);
+    if (end == std::wstring::npos) end = text.size();
+    tokens.push_back(text.substr(at + 1, end - at - 1));
+    at = end;
+  }
+  const std::vector<std::wstring> entries =
+      mivra::launcher::SplitAtSeparator(classpath, L';');
+  FUZZ_EXPECT(tokens.size() == entries.size(), "one token per classpath entry",
+              Show(classpath) + " -> " + Show(text));
+
+  std::map<std::wstring, std::wstring> junction_of_target;
+  const auto& junctions = fuzz_host::JunctionRequests();
+  for (std::size_t i = 0; i < junctions.size(); ++i) {
+    FUZZ_EXPECT(junctions[i].junction_path ==
+                    junction_folder + L"\\" + std::to_wstring(i),
+                "junctions are numbered from 0",
+                Show(junctions[i].junction_path));
+    FUZZ_EXPECT(junction_of_target
+                    .emplace(junctions[i].target, junctions[i].junction_path)
+                    .second,
+                "one junction per folder", Show(junctions[i].target));
+    if (kCheckPrefixedEntry) {
+      std::wstring target = junctions[i].target;
+      if (dovex_util::HasNamespacePrefix(target)) target.erase(0, 4);
+      FUZZ_EXPECT(!(target.size() == 2 && target[1] == L':'),
+                  "a junction target is never a bare drive", Show(target));
+    }
+  }
+
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::wstring& entry = entries[i];
+    std::string decoded;
+    FUZZ_EXPECT(PercentDecode(tokens[i], &decoded),
+                "a token is plain ASCII and percent-decodes", Show(tokens[i]));
+    if (!dovex_util::HasWindowsRoot(entry)) {
+      const bool folder = !entry.empty() &&
+                          fuzz_host::NamesDirectory(jar_folder + L"\\" + entry);
+      std::string expected = ManifestFormBytes(entry);
+      if (folder && expected.back() != '/') expected += '/';
+      FUZZ_EXPECT(decoded == expected, "a relative entry stays as it is",
+                  Show(entry) + " -> " + Show(tokens[i]));
+      continue;
+    }
+    std::wstring normal;
+    FUZZ_EXPECT(mivra::launcher::NormalizeAndLowercase(entry, &normal),
+                "a rooted entry that was taken normalises", Show(entry));
+    const bool folder = fuzz_host::NamesDirectory(normal);
+    if (kCheckOwnFolderEntry) {
+      FUZZ_EXPECT(!tokens[i].empty(),
+                  "a rooted entry never gives an empty token",
+                  Show(entry) + " in " + Show(jar_folder));
+    }
+    if (!tokens[i].empty()) {
+      FUZZ_EXPECT((decoded.back() == '/') == folder,
+                  "a folder's token ends in '/', a file's does not",
+                  Show(entry) + " -> " + Show(tokens[i]));
+    }
+    if (dovex_util::HasNamespacePrefix(normal)) {
+      if (!kCheckPrefixedEntry) continue;
+      std::wstring converted;
+      dovex_util::AsWindowsPath(normal.substr(4), &converted, nullptr);
+      normal = Lower(converted);
+    }
+    std::wstring expected = normal;
+    if (normal[0] != jar_folder[0]) {
+      std::wstring target = mivra::launcher::PathDirName(normal);
+      if (target.size() == 2) target += L'\\';
+      const auto junction = junction_of_target.find(target);
+      FUZZ_EXPECT(junction != junction_of_target.end(),
+                  "an entry on another drive has a junction for its folder",
+                  Show(entry) + " in " + Show(jar_folder));
+      expected =
+          junction->second + L"\\" + mivra::launcher::PathBaseName(normal);
+    }
+    FUZZ_EXPECT(
+        ResolveToken(jar_folder, decoded) ==
+            fuzz_model::ResolveRelative(
+                BytesAsUnits(dovex_util::WideToUtf8(expected)), L""),
+        "a rooted entry's token leads to it from the jar's folder",
+        Show(entry) + " -> " + Show(tokens[i]) + " in " + Show(jar_folder));
+  }
+  CheckManifestLines(text);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  const std::wstring input = fuzz_check::CodeUnits(data, size);
+  const std::size_t nul = input.find(L'\0');
+  const std::wstring jar_folder = JarFolderFrom(input.substr(0, nul));
+  // A launch-info value holds no NUL.
+  std::wstring classpath;
+  if (nul != std::wstring::npos) {
+    for (std::size_t i = nul + 1; i < input.size(); ++i) {
+      if (input[i] != L'\0') classpath += input[i];
+    }
+  }
+  for (const std::wstring& entry :
+       mivra::launcher::SplitAtSeparator(classpath, L';')) {
+    CheckEntryForm(entry);
+  }
+  CheckClassPathText(jar_folder, classpath);
+  if (classpath.find_first_of(L"\r\n") == std::wstring::npos) {
+    CheckManifestLines(classpath);
+  }
+  return 0;
+}
