@@ -55,6 +55,19 @@ bool GainsDrive(const std::wstring& path, const std::wstring& converted) {
          !StartsWithDrive(path) && StartsWithDrive(converted);
 }
 
+bool HasParentStep(const std::wstring& path) {
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = path.find_first_of(L"\\/", start);
+    if (path.compare(start, end == std::wstring::npos ? end : end - start,
+                     L"..") == 0) {
+      return true;
+    }
+    if (end == std::wstring::npos) return false;
+    start = end + 1;
+  }
+}
+
 std::wstring Lower(std::wstring text) {
   for (wchar_t& c : text) {
     if (c >= L'A' && c <= L'Z') c += L'a' - L'A';
@@ -150,9 +163,18 @@ void CheckConversion(const std::wstring& path, const std::wstring& cwd) {
   const std::wstring cwd_rooted =
       dovex_util::HasNamespacePrefix(cwd) ? cwd.substr(4) : cwd;
   if (!dovex_util::HasWindowsRoot(path)) {
-    FUZZ_EXPECT(rooted.compare(0, cwd_rooted.size(), cwd_rooted) == 0,
-                "a relative path lies below the current directory",
+    FUZZ_EXPECT(rooted[0] == cwd_rooted[0],
+                "a relative path is on the current drive",
                 Show(path) + " -> " + Show(absolute) + " in " + Show(cwd));
+    // Where a ".." climbs to is not looked at here; everything else is
+    // the path appended to the current directory ("." alone may keep a
+    // separator at the end).
+    if (!HasParentStep(path)) {
+      FUZZ_EXPECT(fuzz_model::ResolveRelative(rooted, L"") ==
+                      fuzz_model::ResolveRelative(cwd_rooted, path),
+                  "a relative path is the current directory's",
+                  Show(path) + " -> " + Show(absolute) + " in " + Show(cwd));
+    }
   } else if (IsSeparator(path[0])) {
     FUZZ_EXPECT(rooted[0] == cwd_rooted[0],
                 "a root-relative path is on the current drive",

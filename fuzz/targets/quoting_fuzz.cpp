@@ -1,13 +1,17 @@
 // Child-argument quoting. The input is a list of arguments separated by
 // NUL (a command line can hold no NUL).
-// - C runtime form: each non-empty argument's text splits back into exactly
-//   that argument under the C runtime's rules (fuzz/support/crt_argv_model),
-//   and so does the whole command line made of them; text without blanks,
-//   quotes or backslashes stays as it is; the quoter never leans on the
-//   doubled-quote rule that runtimes disagree on.
+// - C runtime form: each argument's text splits back into exactly that
+//   argument under the C runtime's rules (fuzz/support/crt_argv_model), or,
+//   for an empty argument, into nothing when the text is empty; the whole
+//   command line made of them splits into the arguments that have text;
+//   text without blanks, quotes, backslashes or wildcards stays as it is;
+//   the quoter never leans on the doubled-quote rule that runtimes disagree
+//   on.
 // - Shell form: the text undoes to the argument by its own escapes (every
-//   backslash doubled, every quote escaped, quotes around text with a
-//   space). The shell runtime's own splitting is not modelled here yet.
+//   backslash doubled, every quote escaped, in quotes at least where the
+//   argument has a space); and where the form is in quotes, the shell
+//   runtime (tests/support/shell_runtime_split) reads it back as the
+//   argument, alone and on a command line, with nothing left to expand.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +19,7 @@
 #include "fuzz/support/crt_argv_model.h"
 #include "fuzz/support/fuzz_check.h"
 #include "launcher/quoting.h"
+#include "tests/support/shell_runtime_split.h"
 
 namespace {
 
@@ -45,8 +50,8 @@ void CheckCrtForm(const std::vector<std::wstring>& arguments) {
     const std::wstring quoted =
         mivra::launcher::QuoteChildArgument(argument, false);
     const fuzz_model::CrtSplit alone = fuzz_model::SplitLikeCrt(quoted);
-    if (argument.empty()) {
-      FUZZ_EXPECT(quoted.empty(), "an empty argument gives empty text");
+    if (argument.empty() && quoted.empty()) {
+      FUZZ_EXPECT(alone.arguments.empty(), "empty text gives no argument");
     } else {
       FUZZ_EXPECT(alone.arguments == std::vector<std::wstring>{argument},
                   "the C runtime reads the quoted text as the argument",
@@ -56,7 +61,8 @@ void CheckCrtForm(const std::vector<std::wstring>& arguments) {
     }
     FUZZ_EXPECT(!alone.used_doubled_quote,
                 "the text never needs the doubled-quote rule", Show(quoted));
-    if (argument.find_first_of(L" \t\"\\") == std::wstring::npos) {
+    if (!argument.empty() &&
+        argument.find_first_of(L" \t\"\\*?") == std::wstring::npos) {
       FUZZ_EXPECT(quoted == argument, "plain text stays as it is",
                   Show(quoted));
     }
@@ -70,40 +76,69 @@ void CheckCrtForm(const std::vector<std::wstring>& arguments) {
                   ShowAll(all.arguments) + "\nexpected " + ShowAll(kept));
 }
 
-// The shell form read back by its own escapes; false if the text is not
-// in that form at all.
-bool UndoShellForm(const std::wstring& text, std::wstring* argument) {
-  std::wstring inner = text;
-  const bool has_space = text.find(L' ') != std::wstring::npos;
-  if (has_space) {
-    if (text.size() < 2 || text.front() != L'"' || text.back() != L'"') {
-      return false;
-    }
-    inner = text.substr(1, text.size() - 2);
-  }
+// Undoes the escapes of the shell form: a backslash comes before every
+// backslash and quote, and before nothing else. False if the text is not in
+// that form.
+bool UndoEscapes(const std::wstring& text, std::wstring* argument) {
   argument->clear();
-  for (std::size_t i = 0; i < inner.size(); ++i) {
-    if (inner[i] == L'"') return false;  // every quote is escaped
-    if (inner[i] != L'\\') {
-      *argument += inner[i];
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'"') return false;
+    if (text[i] != L'\\') {
+      *argument += text[i];
       continue;
     }
-    if (i + 1 == inner.size()) return false;
-    if (inner[i + 1] != L'\\' && inner[i + 1] != L'"') return false;
-    *argument += inner[++i];
+    if (i + 1 == text.size()) return false;
+    if (text[i + 1] != L'\\' && text[i + 1] != L'"') return false;
+    *argument += text[++i];
   }
   return true;
 }
 
+// The shell form read back: in quotes (a form that starts with a quote can
+// only be in quotes: a quote of the argument is escaped) or not.
+bool UndoShellForm(const std::wstring& text, bool* in_quotes,
+                   std::wstring* argument) {
+  *in_quotes = !text.empty() && text.front() == L'"';
+  if (!*in_quotes) return UndoEscapes(text, argument);
+  return text.size() >= 2 && text.back() == L'"' &&
+         UndoEscapes(text.substr(1, text.size() - 2), argument);
+}
+
 void CheckShellForm(const std::vector<std::wstring>& arguments) {
+  const std::wstring program = L"bash.exe";
+  std::wstring command_line = program;
+  std::vector<std::wstring> expected;
   for (const std::wstring& argument : arguments) {
     const std::wstring quoted =
         mivra::launcher::QuoteChildArgument(argument, true);
+    bool in_quotes = false;
     std::wstring undone;
-    FUZZ_EXPECT(UndoShellForm(quoted, &undone) && undone == argument,
-                "the shell form undoes to the argument",
-                "argument " + Show(argument) + "\ntext " + Show(quoted));
+    FUZZ_EXPECT(
+        UndoShellForm(quoted, &in_quotes, &undone) && undone == argument,
+        "the shell form undoes to the argument",
+        "argument " + Show(argument) + "\ntext " + Show(quoted));
+    if (argument.find(L' ') != std::wstring::npos) {
+      FUZZ_EXPECT(in_quotes, "an argument with a space is in quotes",
+                  Show(quoted));
+    }
+    if (!in_quotes) continue;
+    const auto words =
+        testing_support::SplitShellRuntimeCommandLine(program + L" " + quoted);
+    FUZZ_EXPECT(
+        words.size() == 2 && words[1].text == argument && !words[1].expands,
+        "the shell runtime reads the form in quotes as the argument",
+        "argument " + Show(argument) + "\ntext " + Show(quoted));
+    command_line += L' ' + quoted;
+    expected.push_back(argument);
   }
+  std::vector<std::wstring> read =
+      testing_support::ShellRuntimeArguments(command_line);
+  FUZZ_EXPECT(!read.empty() && read[0] == program, "the program comes first",
+              Show(command_line));
+  read.erase(read.begin());
+  FUZZ_EXPECT(read == expected,
+              "the shell runtime splits the command line into the arguments",
+              "line " + Show(command_line) + "\nread as " + ShowAll(read));
 }
 
 }  // namespace
