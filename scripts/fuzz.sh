@@ -20,6 +20,9 @@ if [ $# -gt 0 ]; then
   seconds="${2:-$seconds}"
 else
   mapfile -t targets <"$FUZZ_BUILD/fuzz_targets.txt"
+  while read -r waiting || [ -n "$waiting" ]; do
+    [ -z "$waiting" ] || echo "fuzz $waiting: waits for its module"
+  done <"$FUZZ_BUILD/fuzz_waiting.txt"
 fi
 
 run_target() {

@@ -83,6 +83,11 @@ bool IsExistingDirectory(const wchar_t* path) {
   return fuzz_host::NamesDirectory(path);
 }
 
+// The test the classpath text may use for paths it has normalised itself.
+bool IsExistingNormalizedDirectory(const std::wstring& normalized_path) {
+  return fuzz_host::NamesDirectory(normalized_path);
+}
+
 std::uint32_t RandomUint32() { return 4; }
 
 }  // namespace mivra::launcher
