@@ -16,16 +16,18 @@
 #include "fuzz/support/fuzz_check.h"
 #include "fuzz/support/host_system.h"
 #include "launcher/launch_info.h"
+#include "util/utf8_text.h"
 
 namespace {
 
 using fuzz_check::Show;
 using Table = std::map<std::string, std::wstring>;
 
-std::wstring Latin1(const std::string& bytes) {
-  std::wstring wide;
-  for (const char c : bytes) wide += static_cast<wchar_t>(c & 0xFF);
-  return wide;
+// Values, and the entries and keys that messages show, read as UTF-8 when
+// they are well-formed UTF-8, else as Latin-1 (util/utf8_text has a target
+// of its own).
+std::wstring Text(const std::string& bytes) {
+  return dovex_util::Utf8OrLatin1ToWide(bytes);
 }
 
 struct Decoded {
@@ -47,14 +49,14 @@ Decoded ReferenceDecode(const std::string& block) {
     if (entry.empty()) continue;
     const std::size_t equal = entry.find('=');
     if (equal == std::string::npos) {
-      decoded.error = L"Cannot find equal symbol in line: " + Latin1(entry);
+      decoded.error = L"Cannot find equal symbol in line: " + Text(entry);
     } else if (equal == 0) {
-      decoded.error = L"Key is empty string in line: " + Latin1(entry);
+      decoded.error = L"Key is empty string in line: " + Text(entry);
     } else if (decoded.table.count(entry.substr(0, equal)) != 0) {
       decoded.error =
-          L"Duplicated launch info key: " + Latin1(entry.substr(0, equal));
+          L"Duplicated launch info key: " + Text(entry.substr(0, equal));
     } else {
-      decoded.table[entry.substr(0, equal)] = Latin1(entry.substr(equal + 1));
+      decoded.table[entry.substr(0, equal)] = Text(entry.substr(equal + 1));
       continue;
     }
     decoded.ok = false;
@@ -121,7 +123,7 @@ void CheckEncodedTableParsesBack(const std::string& input) {
       if (c != '\0') value += c;
     }
     if (key.empty() || table.count(key) != 0) continue;
-    table[key] = Latin1(value);
+    table[key] = Text(value);
     block += key + "=" + value;
     block.append(1 + pieces[i].size() % 3, '\0');
   }
