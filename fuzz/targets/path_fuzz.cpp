@@ -88,7 +88,18 @@ std::wstring CurrentDirectoryFrom(const std::wstring& text) {
     directory += Lower(rest);
   }
   if (text.size() % 3 == 2) directory.insert(0, L"\\\\?\\");
+  // Now and then a network folder, as some shells allow.
+  if (text.size() % 7 == 3) {
+    directory = L"\\\\server\\share";
+    if (!rest.empty()) directory += L"\\" + Lower(rest);
+  }
+  if (text.size() % 7 == 4) directory = L"\\\\?\\unc\\server\\share";
   return directory;
+}
+
+bool IsNetworkDirectory(const std::wstring& directory) {
+  return directory.size() >= 4 && directory[0] == L'\\' &&
+         directory[1] == L'\\' && !StartsWithDrive(directory.substr(4));
 }
 
 void CheckNormalize(const std::wstring& path) {
@@ -118,6 +129,14 @@ void CheckConversion(const std::wstring& path, const std::wstring& cwd) {
   std::wstring converted = L"untouched";
   std::string reason;
   const bool ok = dovex_util::AsWindowsPath(path, &converted, &reason);
+  const bool network_cwd = IsNetworkDirectory(cwd);
+  // A network current directory gives a root-relative path no drive.
+  if (network_cwd && !path.empty() && path[0] == L'\\' &&
+      (path.size() == 1 || !IsSeparator(path[1]))) {
+    FUZZ_EXPECT(!ok && reason == "network paths are unsupported",
+                "a root-relative path needs a drive to be on",
+                Show(path) + " in " + Show(cwd));
+  }
   if (!ok) {
     FUZZ_EXPECT(converted == L"untouched", "a rejection leaves the result");
     FUZZ_EXPECT(
@@ -140,6 +159,15 @@ void CheckConversion(const std::wstring& path, const std::wstring& cwd) {
   std::string absolute_reason;
   const bool absolute_ok =
       dovex_util::AsExtendedAbsolutePath(path, &absolute, &absolute_reason);
+  if (ok && network_cwd && !path.empty() && converted != L"NUL" &&
+      !dovex_util::HasWindowsRoot(converted)) {
+    FUZZ_EXPECT(!absolute_ok && absolute_reason ==
+                                    "network paths are "
+                                    "unsupported",
+                "a relative path needs a current directory on a drive",
+                Show(path) + " in " + Show(cwd));
+    return;
+  }
   FUZZ_EXPECT(absolute_ok == ok,
               "the absolute form fails exactly when the "
               "conversion does",
