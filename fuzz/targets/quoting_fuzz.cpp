@@ -1,15 +1,13 @@
 // Child-argument quoting. The input is a list of arguments separated by
 // NUL (a command line can hold no NUL).
-// - C runtime form: each argument's text splits back into exactly that
-//   argument under the C runtime's rules (fuzz/support/crt_argv_model), or,
-//   for an empty argument, into nothing when the text is empty; the whole
-//   command line made of them splits into the arguments that have text;
-//   text without blanks, quotes, backslashes or wildcards stays as it is;
-//   the quoter never leans on the doubled-quote rule that runtimes disagree
-//   on.
-// - Shell form: the text undoes to the argument by its own escapes (every
-//   backslash doubled, every quote escaped, in quotes at least where the
-//   argument has a space); and where the form is in quotes, the shell
+// - C runtime form: each argument's text (an empty one included) splits
+//   back into exactly that argument under the C runtime's rules
+//   (fuzz/support/crt_argv_model), and so does the command line made of
+//   them; an argument with a wildcard is in quotes; text without blanks,
+//   quotes, backslashes or wildcards stays as it is; the quoter never leans
+//   on the doubled-quote rule that runtimes disagree on.
+// - Shell form: in quotes, the text undoes to the argument by its own
+//   escapes (every backslash doubled, every quote escaped), and the shell
 //   runtime (tests/support/shell_runtime_split) reads it back as the
 //   argument, alone and on a command line, with nothing left to expand.
 #include <cstdint>
@@ -45,19 +43,20 @@ std::string ShowAll(const std::vector<std::wstring>& list) {
 
 void CheckCrtForm(const std::vector<std::wstring>& arguments) {
   std::wstring command_line;
-  std::vector<std::wstring> kept;
   for (const std::wstring& argument : arguments) {
     const std::wstring quoted =
         mivra::launcher::QuoteChildArgument(argument, false);
     const fuzz_model::CrtSplit alone = fuzz_model::SplitLikeCrt(quoted);
-    if (argument.empty() && quoted.empty()) {
-      FUZZ_EXPECT(alone.arguments.empty(), "empty text gives no argument");
-    } else {
-      FUZZ_EXPECT(alone.arguments == std::vector<std::wstring>{argument},
-                  "the C runtime reads the quoted text as the argument",
-                  "argument " + Show(argument) + "\ntext " + Show(quoted) +
-                      "\nread as " + ShowAll(alone.arguments));
-      kept.push_back(argument);
+    FUZZ_EXPECT(alone.arguments == std::vector<std::wstring>{argument},
+                "the C runtime reads the quoted text as the argument",
+                "argument " + Show(argument) + "\ntext " + Show(quoted) +
+                    "\nread as " + ShowAll(alone.arguments));
+    // The Java launcher expands wildcards in arguments that reach it
+    // unquoted.
+    if (argument.find_first_of(L"*?") != std::wstring::npos) {
+      FUZZ_EXPECT(
+          quoted.size() >= 2 && quoted.front() == L'"' && quoted.back() == L'"',
+          "an argument with a wildcard is in quotes", Show(quoted));
     }
     FUZZ_EXPECT(!alone.used_doubled_quote,
                 "the text never needs the doubled-quote rule", Show(quoted));
@@ -70,10 +69,10 @@ void CheckCrtForm(const std::vector<std::wstring>& arguments) {
     command_line += quoted;
   }
   const fuzz_model::CrtSplit all = fuzz_model::SplitLikeCrt(command_line);
-  FUZZ_EXPECT(all.arguments == kept,
-              "the command line splits into the non-empty arguments",
+  FUZZ_EXPECT(all.arguments == arguments,
+              "the command line splits into the arguments",
               "line " + Show(command_line) + "\nread as " +
-                  ShowAll(all.arguments) + "\nexpected " + ShowAll(kept));
+                  ShowAll(all.arguments) + "\nexpected " + ShowAll(arguments));
 }
 
 // Undoes the escapes of the shell form: a backslash comes before every
@@ -117,16 +116,14 @@ void CheckShellForm(const std::vector<std::wstring>& arguments) {
         UndoShellForm(quoted, &in_quotes, &undone) && undone == argument,
         "the shell form undoes to the argument",
         "argument " + Show(argument) + "\ntext " + Show(quoted));
-    if (argument.find(L' ') != std::wstring::npos) {
-      FUZZ_EXPECT(in_quotes, "an argument with a space is in quotes",
-                  Show(quoted));
-    }
-    if (!in_quotes) continue;
+    // Out of quotes the shell runtime takes a backslash literally, so \"
+    // would open a quoted run.
+    FUZZ_EXPECT(in_quotes, "the shell form is in quotes", Show(quoted));
     const auto words =
         testing_support::SplitShellRuntimeCommandLine(program + L" " + quoted);
     FUZZ_EXPECT(
         words.size() == 2 && words[1].text == argument && !words[1].expands,
-        "the shell runtime reads the form in quotes as the argument",
+        "the shell runtime reads the form as the argument",
         "argument " + Show(argument) + "\ntext " + Show(quoted));
     command_line += L' ' + quoted;
     expected.push_back(argument);
