@@ -132,7 +132,8 @@ void CheckConversion(const std::wstring& path, const std::wstring& cwd) {
   const bool network_cwd = IsNetworkDirectory(cwd);
   // A network current directory gives a root-relative path no drive.
   if (network_cwd && !path.empty() && path[0] == L'\\' &&
-      (path.size() == 1 || !IsSeparator(path[1]))) {
+      (path.size() == 1 || !IsSeparator(path[1])) &&
+      !dovex_util::HasNamespacePrefix(path)) {
     FUZZ_EXPECT(!ok && reason == "network paths are unsupported",
                 "a root-relative path needs a drive to be on",
                 Show(path) + " in " + Show(cwd));
