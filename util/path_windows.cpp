@@ -145,7 +145,13 @@ bool AsWindowsPath(const std::wstring& path, std::wstring* result,
     *result = NormalizeWindowsPath(on_drive + path);
     return true;
   }
-  *result = NormalizeWindowsPath(path);
+  std::wstring normalized = NormalizeWindowsPath(path);
+  // A relative path stays relative: "a\..\c:x" or ".\d:\x" must not come
+  // out naming drive c's working directory or the root of drive d.
+  if (!IsDriveSpecifierAt(path, 0) && IsDriveSpecifierAt(normalized, 0)) {
+    return reject("working-directory relative paths are unsupported");
+  }
+  *result = std::move(normalized);
   return true;
 }
 

@@ -26,14 +26,6 @@ namespace {
 
 using fuzz_check::Show;
 
-// A wrong result that is known and reported; its checks are switched on
-// when the fix is in. Where the components before one that looks like a
-// drive ("c:x", "d:") are removed by "." or "..", that component comes to
-// the front: "a\..\c:x" becomes "c:x" (relative to drive c's working
-// directory, a form the conversion itself rejects) and ".\d:\x" becomes
-// "d:\x" (rooted on another drive), though both were relative paths.
-constexpr bool kCheckGainedDrive = false;
-
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 bool IsDriveRooted(const std::wstring& path) {
@@ -47,12 +39,6 @@ bool StartsWithDrive(const std::wstring& path) {
   return path.size() >= 2 && path[1] == L':' &&
          ((path[0] >= L'a' && path[0] <= L'z') ||
           (path[0] >= L'A' && path[0] <= L'Z'));
-}
-
-// The known fault above: a relative path whose normal form names a drive.
-bool GainsDrive(const std::wstring& path, const std::wstring& converted) {
-  return !kCheckGainedDrive && !dovex_util::HasWindowsRoot(path) &&
-         !StartsWithDrive(path) && StartsWithDrive(converted);
 }
 
 bool HasParentStep(const std::wstring& path) {
@@ -145,7 +131,13 @@ void CheckConversion(const std::wstring& path, const std::wstring& cwd) {
             reason == "working-directory relative paths are unsupported" ||
             reason == "Unix-style paths are unsupported",
         "a rejection gives one of the three reasons", reason);
-  } else if (!GainsDrive(path, converted)) {
+  } else {
+    // A relative path stays relative: "a\..\c:x" must not come out as
+    // drive c's working directory, nor ".\d:\x" as the root of drive d.
+    FUZZ_EXPECT(dovex_util::HasWindowsRoot(path) || StartsWithDrive(path) ||
+                    !StartsWithDrive(converted),
+                "a relative path gains no drive",
+                Show(path) + " -> " + Show(converted));
     // "nul/" becomes "nul", which is then read as the null device: the
     // same file on Windows.
     std::wstring again;
@@ -185,7 +177,6 @@ void CheckConversion(const std::wstring& path, const std::wstring& cwd) {
   FUZZ_EXPECT(dovex_util::HasNamespacePrefix(absolute),
               "the absolute form has the namespace prefix", Show(absolute));
   if (dovex_util::HasNamespacePrefix(converted)) return;  // taken as it is
-  if (GainsDrive(path, converted)) return;
   const std::wstring rooted = absolute.substr(4);
   FUZZ_EXPECT(IsDriveRooted(rooted), "the absolute form is rooted on a drive",
               Show(path) + " -> " + Show(absolute));
@@ -234,7 +225,6 @@ void CheckLowerCaseForm(const std::wstring& path) {
   FUZZ_EXPECT(errors.empty(), "no message on success", Show(path));
   FUZZ_EXPECT(lower == Lower(converted), "the lower-case converted path",
               Show(path));
-  if (GainsDrive(path, lower)) return;
   std::wstring again;
   FUZZ_EXPECT(
       mivra::launcher::NormalizeAndLowercase(lower, &again) && again == lower,

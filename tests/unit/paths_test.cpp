@@ -91,6 +91,10 @@ const ConvertCase kConvertCases[] = {
     {L"\\\\", false, nullptr, kNetwork},
     {L"C:", false, nullptr, kRelative},
     {L"c:foo", false, nullptr, kRelative},
+    // Relative paths whose steps would bring a drive to the front.
+    {L"a\\..\\c:x", false, nullptr, kRelative},
+    {L".\\d:\\x", false, nullptr, kRelative},
+    {L"a/../d:", false, nullptr, kRelative},
     {L"\\\\?\\C:\\a\\..\\b", true, L"\\\\?\\C:\\a\\..\\b", ""},
     {L"\\\\.\\pipe\\x", true, L"\\\\.\\pipe\\x", ""},
     {L"\\??\\C:\\x\\.", true, L"\\??\\C:\\x\\.", ""},
