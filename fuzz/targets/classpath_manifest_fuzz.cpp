@@ -161,34 +161,6 @@ std::wstring ResolveToken(const std::wstring& jar_folder,
   return fuzz_model::ResolveRelative(folder, relative);
 }
 
-// A wrong result that is known and reported; its check is switched on when
-// the fix is in. A prefixed entry with no root after its drive
-// ("\\?\d:", "\\?\d:x\a.jar") is not refused: on another drive it
-// gets a junction to "d:" or "d:x", a drive's working directory, which a
-// junction must never lead to. Until then such entries are left out.
-constexpr bool kCheckPrefixedDriveWithoutRoot = false;
-
-bool IsPrefixedDriveWithoutRoot(const std::wstring& entry) {
-  std::wstring converted;
-  return dovex_util::HasNamespacePrefix(entry) &&
-         dovex_util::AsWindowsPath(entry, &converted, nullptr) &&
-         !dovex_util::HasWindowsRoot(PlainForm(converted));
-}
-
-std::wstring WithoutKnownFaults(const std::wstring& classpath) {
-  if (kCheckPrefixedDriveWithoutRoot) return classpath;
-  std::wstring kept;
-  bool first = true;
-  for (const std::wstring& entry :
-       mivra::launcher::SplitAtSeparator(classpath, L';')) {
-    if (IsPrefixedDriveWithoutRoot(entry)) continue;
-    if (!first) kept += L';';
-    kept += entry;
-    first = false;
-  }
-  return kept;
-}
-
 // The jar's folder is given as it is, or sometimes with the namespace
 // prefix, which must make no difference.
 void CheckClassPathText(const std::wstring& jar_folder, bool prefixed,
@@ -320,7 +292,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
        mivra::launcher::SplitAtSeparator(classpath, L';')) {
     CheckEntryForm(entry);
   }
-  CheckClassPathText(jar_folder, size % 4 == 3, WithoutKnownFaults(classpath));
+  CheckClassPathText(jar_folder, size % 4 == 3, classpath);
   if (classpath.find_first_of(L"\r\n") == std::wstring::npos) {
     CheckManifestLines(classpath);
   }

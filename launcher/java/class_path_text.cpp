@@ -33,6 +33,13 @@ std::wstring ClassPathTextFor(const std::wstring& classpath,
         FatalLauncherError("CreateClasspathJar failed");
       }
       normalized = WithoutPrefixBeforeDrive(normalized);
+      // "\\?\d:" or "\\?\d:x\a.jar": a drive without its root is a
+      // drive's working directory, never a folder to relate or link to.
+      if (!dovex_util::HasWindowsRoot(normalized)) {
+        PrintLauncherError("Failed to normalize %s: %hs", entry,
+                           "working-directory relative paths are unsupported");
+        FatalLauncherError("CreateClasspathJar failed");
+      }
       is_directory = IsExistingNormalizedDirectory(normalized);
       if (normalized[0] != manifest_dir[0]) {
         const std::wstring target = JunctionTargetFor(normalized);

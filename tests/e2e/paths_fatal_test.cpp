@@ -100,4 +100,24 @@ TEST(PathsFatal, NormalizeAndLowercaseReportsTheReason) {
   EXPECT_EQ(result.out, "untouched");
 }
 
+TEST(PathsFatal, PrefixedDriveWithoutItsRootIsNoClasspathEntry) {
+  // "\\?\d:" names drive d's working directory, not a folder: it must
+  // neither be related to the jar's folder nor become a junction's target.
+  for (const wchar_t* entry :
+       {L"\\\\?\\Z:", L"\\\\?\\z:x\\a.jar", L"\\\\?\\c:x\\a.jar"}) {
+    const RunResult result =
+        Probe({L"class_path_text", entry, L"c:\\build\\bin"});
+    EXPECT_EQ(result.exit_code, 1u) << Utf8(entry);
+    EXPECT_EQ(result.err, "LAUNCHER ERROR: Failed to normalize " + Utf8(entry) +
+                              ": working-directory relative paths are "
+                              "unsupported\r\nLAUNCHER ERROR: "
+                              "CreateClasspathJar failed\r\n");
+    EXPECT_EQ(result.out, "");
+  }
+  const RunResult fine =
+      Probe({L"class_path_text", L"c:\\build\\lib\\a.jar", L"c:\\build\\bin"});
+  EXPECT_EQ(fine.exit_code, 0u) << fine.err;
+  EXPECT_EQ(fine.out, "Class-Path: ../lib/a.jar");
+}
+
 }  // namespace

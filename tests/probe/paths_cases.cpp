@@ -4,6 +4,7 @@
 
 #include "launcher/diagnostics.h"
 #include "launcher/file_env.h"
+#include "launcher/java/class_path_text.h"
 #include "launcher/java/path_names.h"
 #include "tests/probe/probe.h"
 #include "util/path_windows.h"
@@ -41,4 +42,13 @@ PROBE_CASE(normalize_and_lowercase) {
   const bool ok = mivra::launcher::NormalizeAndLowercase(argv[0], &result);
   mivra::launcher::PrintToStdout(L"%s", result);
   return ok ? 10 : 11;
+}
+
+// class_path_text CLASSPATH JAR_DIR: prints the Class-Path text (the
+// junction folder is JAR_DIR\tool.exe.j), or ends with status 1.
+PROBE_CASE(class_path_text) {
+  mivra::launcher::PrintToStdout(
+      L"%s", mivra::launcher::ClassPathTextFor(
+                 argv[0], argv[1], std::wstring(argv[1]) + L"\\tool.exe.j"));
+  return 0;
 }
