@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "util/text_string.h"
 
 namespace testing_support {
 
@@ -88,3 +91,14 @@ struct Record {
 Record ReadRecord(const std::wstring& dir, const std::wstring& name);
 
 }  // namespace testing_support
+
+namespace dovex_util {
+// GoogleTest prints the launcher's strings as their text (UTF-8) in a
+// failure, found through the argument's namespace.
+inline void PrintTo(const WideString& text, std::ostream* out) {
+  *out << "L\"" << testing_support::Utf8(text) << "\"";
+}
+inline void PrintTo(const ByteString& text, std::ostream* out) {
+  *out << '"' << std::string(text) << '"';
+}
+}  // namespace dovex_util
