@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "util/text_string.h"
+#include "util/text_table.h"
 
 namespace testing_support {
 
@@ -100,5 +101,16 @@ inline void PrintTo(const WideString& text, std::ostream* out) {
 }
 inline void PrintTo(const ByteString& text, std::ostream* out) {
   *out << '"' << std::string(text) << '"';
+}
+template <typename Key, typename Value>
+void PrintTo(const TextTable<Key, Value>& table, std::ostream* out) {
+  *out << "{";
+  table.ForEach([&](const Key& key, const Value& value) {
+    *out << " ";
+    PrintTo(key, out);
+    *out << ": ";
+    PrintTo(value, out);
+  });
+  *out << " }";
 }
 }  // namespace dovex_util
