@@ -14,6 +14,7 @@
 
 #include "util/text_string.h"
 #include "util/text_table.h"
+#include "util/wide_string_list.h"
 
 namespace testing_support {
 
@@ -101,6 +102,14 @@ inline void PrintTo(const WideString& text, std::ostream* out) {
 }
 inline void PrintTo(const ByteString& text, std::ostream* out) {
   *out << '"' << std::string(text) << '"';
+}
+inline void PrintTo(const WideStringList& list, std::ostream* out) {
+  *out << "{";
+  for (const WideString& item : list) {
+    *out << " ";
+    PrintTo(item, out);
+  }
+  *out << " }";
 }
 template <typename Key, typename Value>
 void PrintTo(const TextTable<Key, Value>& table, std::ostream* out) {
