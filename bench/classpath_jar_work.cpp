@@ -34,7 +34,7 @@ struct WorkFigures {
 };
 
 std::wstring Normalized(const std::wstring& path) {
-  std::wstring normalized;
+  dovex_util::WideString normalized;
   if (!mivra::launcher::NormalizeAndLowercase(path, &normalized)) {
     Die("a path of the benchmark cannot be normalised");
   }
@@ -76,13 +76,13 @@ WorkFigures MeasureWork(const std::wstring& dir, std::uint32_t entries,
       DieWithLastError("WriteFileBytes (jar manifest)");
     }
     const double t3 = NowSeconds();
-    std::string archive;
+    dovex_util::ByteString archive;
     if (!mivra::launcher::StoredZipArchive("META-INF/MANIFEST.MF", bytes,
                                            {0, 0x21}, &archive)) {
       Die("the manifest does not fit a zip archive");
     }
     const double t4 = NowSeconds();
-    std::string reason;
+    dovex_util::ByteString reason;
     if (!mivra::launcher::WriteNewFileViaTemp(jar_path, jar_temp_path, archive,
                                               &reason)) {
       Die("WriteNewFileViaTemp (classpath jar): " + reason);

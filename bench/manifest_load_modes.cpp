@@ -63,8 +63,7 @@ std::unique_ptr<testing_support::ExposedLauncher> MakeLauncher(
   if (!SetEnvironmentVariableW(L"RUNFILES_MANIFEST_FILE", manifest.c_str())) {
     DieWithLastError("SetEnvironmentVariableW (RUNFILES_MANIFEST_FILE)");
   }
-  info["workspace_name"] = L"ws";
-  info["symlink_runfiles_enabled"] = L"0";
+  info = {{"workspace_name", L"ws"}, {"symlink_runfiles_enabled", L"0"}};
   argv0 = SelfPath();
   wchar_t* argv[] = {&argv0[0], nullptr};
   return std::make_unique<testing_support::ExposedLauncher>(info, 1, argv);
@@ -205,8 +204,8 @@ int RunLauncherLookupChild(const std::wstring& manifest, std::uint32_t lines,
   auto launcher = MakeLauncher(manifest, info, argv0);
   const double loaded = NowSeconds();
   // As the Java launcher builds its classpath text.
-  std::wstring classpath;
-  std::wstring piece;
+  dovex_util::WideString classpath;
+  dovex_util::WideString piece;
   for (std::size_t at = 0;
        mivra::launcher::NextPiece(listed, L';', &at, &piece);) {
     launcher->AppendRlocation(piece, true, &classpath);

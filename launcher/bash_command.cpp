@@ -1,9 +1,11 @@
 #include "launcher/bash_command.h"
 
+#include "util/wide_string_list.h"
+
 namespace mivra::launcher {
 
-std::wstring ShellWord(const std::wstring& piece) {
-  std::wstring word;
+dovex_util::WideString ShellWord(const dovex_util::WideString& piece) {
+  dovex_util::WideString word;
   word.reserve(piece.size() + 2);
   word += L'"';
   for (wchar_t c : piece) {
@@ -14,10 +16,10 @@ std::wstring ShellWord(const std::wstring& piece) {
   return word;
 }
 
-std::wstring BashCommandString(const std::wstring& script,
-                               const std::vector<std::wstring>& arguments,
-                               std::size_t first_argument) {
-  std::wstring command = ShellWord(script);
+dovex_util::WideString BashCommandString(
+    const dovex_util::WideString& script,
+    const dovex_util::WideStringList& arguments, std::size_t first_argument) {
+  dovex_util::WideString command = ShellWord(script);
   for (std::size_t i = first_argument; i < arguments.size(); ++i) {
     command += L' ';
     command += ShellWord(arguments[i]);

@@ -1,18 +1,18 @@
 // The command string a shell-script program is run with ("bash -c STRING").
 #pragma once
 
-#include <string>
-#include <vector>
+#include "util/text_string.h"
+#include "util/wide_string_list.h"
 
 namespace mivra::launcher {
 
 // One shell word that the shell takes literally, as exactly one argument:
 // double-quoted, with \ " $ ` escaped by a backslash.
-std::wstring ShellWord(const std::wstring& piece);
+dovex_util::WideString ShellWord(const dovex_util::WideString& piece);
 
 // The script path and then each argument, as shell words joined by blanks.
-std::wstring BashCommandString(const std::wstring& script,
-                               const std::vector<std::wstring>& arguments,
-                               std::size_t first_argument);
+dovex_util::WideString BashCommandString(
+    const dovex_util::WideString& script,
+    const dovex_util::WideStringList& arguments, std::size_t first_argument);
 
 }  // namespace mivra::launcher

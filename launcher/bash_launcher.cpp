@@ -6,27 +6,28 @@
 #include "launcher/file_env.h"
 #include "launcher/path_search.h"
 #include "launcher/quoting.h"
+#include "util/wide_string_list.h"
 
 namespace mivra::launcher {
 
 std::uint32_t BashBinaryLauncher::Launch() {
   // Without a usable entry: bash.exe from the folders of PATH alone (the
   // system's own folders may hold WSL's, which cannot run a Windows path).
-  const std::wstring shell = RequireLaunchValue("bash_bin_path");
+  const dovex_util::WideString shell = RequireLaunchValue("bash_bin_path");
   const bool shell_exists = IsExistingFile(shell);
 
-  const std::vector<std::wstring> arguments = LauncherArguments();
-  const std::wstring command =
+  const dovex_util::WideStringList arguments = LauncherArguments();
+  const dovex_util::WideString command =
       BashCommandString(WithoutExeExtension(LauncherPath()), arguments, 1);
-  const std::vector<std::wstring> shell_arguments = {
+  const dovex_util::WideStringList shell_arguments = {
       L"-c", QuoteChildArgument(command, true)};
 
   // The user's arguments travel inside the command string, where the
   // child-side check cannot see the flag: look for it among our own.
-  const std::vector<std::wstring> own_arguments(arguments.begin() + 1,
-                                                arguments.end());
+  const dovex_util::WideStringList own_arguments(arguments.begin() + 1,
+                                                 arguments.end());
   if (HasPrintLauncherCommandFlag(own_arguments)) {
-    std::wstring printed = shell;
+    dovex_util::WideString printed = shell;
     if (!shell_exists && !FindInPathFolders(L"bash.exe", &printed)) {
       printed = L"bash.exe";
     }
@@ -37,7 +38,7 @@ std::uint32_t BashBinaryLauncher::Launch() {
   if (!shell_exists) {
     return RunChildProcessFromPath(L"bash.exe", shell_arguments, false);
   }
-  std::wstring path;
+  dovex_util::WideString path;
   if (!ReadEnvVar(L"PATH", &path)) path.clear();
   WriteEnvVar(L"PATH", PathDirName(shell) + L";" + path);
   return RunChildProcess(shell, shell_arguments, false);

@@ -11,7 +11,7 @@ namespace mivra::launcher {
 
 namespace {
 
-std::wstring ForwardSlashes(std::wstring path) {
+dovex_util::WideString ForwardSlashes(dovex_util::WideString path) {
   for (wchar_t& c : path) {
     if (c == L'\\') c = L'/';
   }
@@ -21,9 +21,10 @@ std::wstring ForwardSlashes(std::wstring path) {
 // The first existing MANIFEST among: $RUNFILES_MANIFEST_FILE,
 // $RUNFILES_DIR/MANIFEST, <exe>.runfiles/MANIFEST, <exe>.runfiles_manifest.
 // runfiles_dir: the value of RUNFILES_DIR, null when it is not set.
-std::wstring DiscoverManifestPath(const std::wstring* runfiles_dir,
-                                  const std::wstring& exe_runfiles) {
-  std::wstring candidate;
+dovex_util::WideString DiscoverManifestPath(
+    const dovex_util::WideString* runfiles_dir,
+    const dovex_util::WideString& exe_runfiles) {
+  dovex_util::WideString candidate;
   if (ReadEnvVar(L"RUNFILES_MANIFEST_FILE", &candidate) &&
       IsExistingFile(candidate)) {
     return ForwardSlashes(candidate);
@@ -36,7 +37,7 @@ std::wstring DiscoverManifestPath(const std::wstring* runfiles_dir,
     candidate = exe_runfiles + suffix;
     if (IsExistingFile(candidate)) return ForwardSlashes(candidate);
   }
-  return std::wstring();
+  return dovex_util::WideString();
 }
 
 }  // namespace
@@ -46,11 +47,12 @@ BinaryLauncherBase::BinaryLauncherBase(const LaunchInfo& table, int argc,
     : BinaryLauncherBase(table, argc, argv, RunningExecutablePath()) {}
 
 BinaryLauncherBase::BinaryLauncherBase(const LaunchInfo& table, int argc,
-                                       wchar_t** argv, std::wstring own_path)
+                                       wchar_t** argv,
+                                       dovex_util::WideString own_path)
     : info_table(table), own_path(std::move(own_path)) {
-  std::wstring runfiles_dir;
+  dovex_util::WideString runfiles_dir;
   const bool has_runfiles_dir = ReadEnvVar(L"RUNFILES_DIR", &runfiles_dir);
-  const std::wstring exe_runfiles =
+  const dovex_util::WideString exe_runfiles =
       WithExeExtension(this->own_path) + L".runfiles";
   manifest_path = DiscoverManifestPath(
       has_runfiles_dir ? &runfiles_dir : nullptr, exe_runfiles);
@@ -63,33 +65,33 @@ BinaryLauncherBase::BinaryLauncherBase(const LaunchInfo& table, int argc,
   if (!manifest_path.empty()) LoadManifest(manifest_path);
 }
 
-std::wstring BinaryLauncherBase::RequireLaunchValue(
-    const std::string& key) const {
-  const auto entry = info_table.find(key);
-  if (entry == info_table.end()) {
+dovex_util::WideString BinaryLauncherBase::RequireLaunchValue(
+    const dovex_util::ByteString& key) const {
+  const dovex_util::WideString* value = info_table.Find(key);
+  if (value == nullptr) {
     FatalLauncherError("Cannot find key \"%hs\" from launch data.\n", key);
   }
-  return entry->second;
+  return *value;
 }
 
-std::wstring BinaryLauncherBase::BinaryRunfilesDir() const {
-  std::wstring path = WithExeExtension(own_path) + L".runfiles";
+dovex_util::WideString BinaryLauncherBase::BinaryRunfilesDir() const {
+  dovex_util::WideString path = WithExeExtension(own_path) + L".runfiles";
   for (wchar_t& c : path) {
     if (c == L'/') c = L'\\';
   }
   return path;
 }
 
-std::wstring BinaryLauncherBase::Rlocation(const std::wstring& path,
-                                           bool with_workspace) const {
-  std::wstring location;
+dovex_util::WideString BinaryLauncherBase::Rlocation(
+    const dovex_util::WideString& path, bool with_workspace) const {
+  dovex_util::WideString location;
   AppendRlocation(path, with_workspace, &location);
   return location;
 }
 
-void BinaryLauncherBase::AppendRlocation(const std::wstring& path,
+void BinaryLauncherBase::AppendRlocation(const dovex_util::WideString& path,
                                          bool with_workspace,
-                                         std::wstring* out) const {
+                                         dovex_util::WideString* out) const {
   if (dovex_util::HasWindowsRoot(path)) {
     *out += path;
     return;
@@ -104,7 +106,8 @@ void BinaryLauncherBase::AppendRlocation(const std::wstring& path,
       with_workspace ? std::wstring_view(workspace) : std::wstring_view();
   const std::wstring_view slash = with_workspace ? L"/" : L"";
   if (!manifest_entries.AppendRealPath({workspace_part, slash, path}, out)) {
-    const std::wstring key = with_workspace ? workspace + L"/" + path : path;
+    const dovex_util::WideString key =
+        with_workspace ? workspace + L"/" + path : path;
     FatalLauncherError(
         "Rlocation failed on %s, path doesn't exist in MANIFEST file", key);
   }

@@ -9,6 +9,7 @@
 #include "launcher/diagnostics.h"
 #include "launcher/last_error_reason.h"
 #include "util/scoped_handle.h"
+#include "util/wide_string_list.h"
 
 namespace mivra::launcher {
 
@@ -31,8 +32,8 @@ void KeepRunningOnCtrlC() {
 }  // namespace
 
 std::uint32_t BinaryLauncherBase::RunChildProcess(
-    const std::wstring& executable, const std::vector<std::wstring>& arguments,
-    bool no_window) const {
+    const dovex_util::WideString& executable,
+    const dovex_util::WideStringList& arguments, bool no_window) const {
   if (PrintCommandIfRequested(executable, arguments)) return 0;
   ExportRunfilesVariables();
   std::unique_ptr<wchar_t[]> command_line(
@@ -48,7 +49,7 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
   if (!CreateProcessW(nullptr, command_line.get(), nullptr, nullptr, FALSE,
                       flags, nullptr, nullptr, &startup, &process)) {
     const DWORD error = GetLastError();
-    const std::string reason = LastErrorReason();
+    const dovex_util::ByteString reason = LastErrorReason();
     PrintLauncherError("Cannot launch process: %s\nReason: %hs",
                        command_line.get(), reason);
     return error;
@@ -61,7 +62,7 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
   const dovex_util::ScopedHandle job = TieChildToLauncher(child.Get());
   if (ResumeThread(thread.Get()) == static_cast<DWORD>(-1)) {
     const DWORD error = GetLastError();
-    const std::string reason = LastErrorReason();
+    const dovex_util::ByteString reason = LastErrorReason();
     TerminateProcess(child.Get(), error);
     PrintLauncherError("Cannot launch process: %s\nReason: %hs",
                        command_line.get(), reason);

@@ -3,30 +3,35 @@
 #include <cwchar>
 
 #include "launcher/diagnostics.h"
+#include "util/wide_string_list.h"
 
 namespace mivra::launcher {
 
 const wchar_t kPrintLauncherCommandFlag[] = L"--print_launcher_command";
 
-std::wstring ChildCommandLineText(const std::wstring& executable,
-                                  const std::vector<std::wstring>& arguments) {
+dovex_util::WideString ChildCommandLineText(
+    const dovex_util::WideString& executable,
+    const dovex_util::WideStringList& arguments) {
   std::size_t length = executable.size() + 2;
-  for (const std::wstring& argument : arguments) length += argument.size() + 1;
-  std::wstring text;
+  for (const dovex_util::WideString& argument : arguments)
+    length += argument.size() + 1;
+  dovex_util::WideString text;
   text.reserve(length);
   text += L'"';
   text += executable;
   text += L'"';
-  for (const std::wstring& argument : arguments) {
+  for (const dovex_util::WideString& argument : arguments) {
     text += L' ';
     text += argument;
   }
   return text;
 }
 
-void BuildChildCommandLine(wchar_t* buffer, const std::wstring& executable,
-                           const std::vector<std::wstring>& arguments) {
-  const std::wstring text = ChildCommandLineText(executable, arguments);
+void BuildChildCommandLine(wchar_t* buffer,
+                           const dovex_util::WideString& executable,
+                           const dovex_util::WideStringList& arguments) {
+  const dovex_util::WideString text =
+      ChildCommandLineText(executable, arguments);
   if (text.size() > kMaxCommandLineLength) {
     FatalLauncherError("Command line too long: %s", text);
   }
@@ -34,22 +39,23 @@ void BuildChildCommandLine(wchar_t* buffer, const std::wstring& executable,
   buffer[kMaxCommandLineLength] = L'\0';
 }
 
-bool HasPrintLauncherCommandFlag(const std::vector<std::wstring>& arguments) {
-  for (const std::wstring& argument : arguments) {
+bool HasPrintLauncherCommandFlag(const dovex_util::WideStringList& arguments) {
+  for (const dovex_util::WideString& argument : arguments) {
     if (argument == kPrintLauncherCommandFlag) return true;
   }
   return false;
 }
 
-void PrintChildCommand(const std::wstring& executable,
-                       const std::vector<std::wstring>& arguments) {
-  std::wstring text = executable + L"\n";
-  for (const std::wstring& argument : arguments) text += argument + L"\n";
+void PrintChildCommand(const dovex_util::WideString& executable,
+                       const dovex_util::WideStringList& arguments) {
+  dovex_util::WideString text = executable + L"\n";
+  for (const dovex_util::WideString& argument : arguments)
+    text += argument + L"\n";
   PrintToStdout("%s", text);
 }
 
-bool PrintCommandIfRequested(const std::wstring& executable,
-                             const std::vector<std::wstring>& arguments) {
+bool PrintCommandIfRequested(const dovex_util::WideString& executable,
+                             const dovex_util::WideStringList& arguments) {
   if (!HasPrintLauncherCommandFlag(arguments)) return false;
   PrintChildCommand(executable, arguments);
   return true;

@@ -3,8 +3,9 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
-#include <vector>
+
+#include "util/text_string.h"
+#include "util/wide_string_list.h"
 
 namespace mivra::launcher {
 
@@ -13,26 +14,28 @@ namespace mivra::launcher {
 // command line reaches the child without its last character.
 constexpr std::size_t kMaxCommandLineLength = 32766;
 
-std::wstring ChildCommandLineText(const std::wstring& executable,
-                                  const std::vector<std::wstring>& arguments);
+dovex_util::WideString ChildCommandLineText(
+    const dovex_util::WideString& executable,
+    const dovex_util::WideStringList& arguments);
 
 // Fills buffer (kMaxCommandLineLength + 1 characters) with the command line
 // and its NUL; a longer command line ends the process.
-void BuildChildCommandLine(wchar_t* buffer, const std::wstring& executable,
-                           const std::vector<std::wstring>& arguments);
+void BuildChildCommandLine(wchar_t* buffer,
+                           const dovex_util::WideString& executable,
+                           const dovex_util::WideStringList& arguments);
 
 // The flag that prints the child command instead of running it.
 extern const wchar_t kPrintLauncherCommandFlag[];
 
-bool HasPrintLauncherCommandFlag(const std::vector<std::wstring>& arguments);
+bool HasPrintLauncherCommandFlag(const dovex_util::WideStringList& arguments);
 
 // Prints the executable and each argument on a line of its own.
-void PrintChildCommand(const std::wstring& executable,
-                       const std::vector<std::wstring>& arguments);
+void PrintChildCommand(const dovex_util::WideString& executable,
+                       const dovex_util::WideStringList& arguments);
 
 // When "--print_launcher_command" is among the arguments: prints the command
 // and returns true; nothing is to be run then.
-bool PrintCommandIfRequested(const std::wstring& executable,
-                             const std::vector<std::wstring>& arguments);
+bool PrintCommandIfRequested(const dovex_util::WideString& executable,
+                             const dovex_util::WideStringList& arguments);
 
 }  // namespace mivra::launcher

@@ -6,16 +6,16 @@
 
 namespace mivra::launcher {
 
-void PrintLauncherErrorText(const std::wstring& message) {
+void PrintLauncherErrorText(const dovex_util::WideString& message) {
   dovex_util::WriteStdErrWide(L"LAUNCHER ERROR: " + message + L"\n");
 }
 
-void FatalLauncherErrorText(const std::wstring& message) {
+void FatalLauncherErrorText(const dovex_util::WideString& message) {
   PrintLauncherErrorText(message);
   std::exit(1);
 }
 
-int PrintToStdoutText(const std::wstring& text) {
+int PrintToStdoutText(const dovex_util::WideString& text) {
   return dovex_util::WriteStdOutWide(text);
 }
 

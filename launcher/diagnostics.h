@@ -2,15 +2,14 @@
 // formatted text on standard output.
 #pragma once
 
-#include <string>
-
 #include "launcher/message_format.h"
+#include "util/text_string.h"
 
 namespace mivra::launcher {
 
-void PrintLauncherErrorText(const std::wstring& message);
-[[noreturn]] void FatalLauncherErrorText(const std::wstring& message);
-int PrintToStdoutText(const std::wstring& text);
+void PrintLauncherErrorText(const dovex_util::WideString& message);
+[[noreturn]] void FatalLauncherErrorText(const dovex_util::WideString& message);
+int PrintToStdoutText(const dovex_util::WideString& text);
 
 // One line "LAUNCHER ERROR: " + message on standard error; the caller goes on.
 // Each format is narrow or wide: const char* or const wchar_t*.

@@ -31,9 +31,9 @@ constexpr DispatchRow kDispatchTable[] = {
 
 }  // namespace
 
-std::unique_ptr<BinaryLauncherBase> MakeLauncher(const std::wstring& type,
-                                                 const LaunchInfo& table,
-                                                 int argc, wchar_t** argv) {
+std::unique_ptr<BinaryLauncherBase> MakeLauncher(
+    const dovex_util::WideString& type, const LaunchInfo& table, int argc,
+    wchar_t** argv) {
   for (const DispatchRow& row : kDispatchTable) {
     if (type == row.type) {
       return row.make(table, argc, argv);

@@ -2,7 +2,7 @@
 
 namespace mivra::launcher {
 
-bool HasExeExtension(const std::wstring& path) {
+bool HasExeExtension(const dovex_util::WideString& path) {
   static const wchar_t kExe[] = L".exe";
   if (path.size() < 4) return false;
   for (std::size_t i = 0; i < 4; ++i) {
@@ -13,11 +13,11 @@ bool HasExeExtension(const std::wstring& path) {
   return true;
 }
 
-std::wstring WithoutExeExtension(const std::wstring& path) {
+dovex_util::WideString WithoutExeExtension(const dovex_util::WideString& path) {
   return HasExeExtension(path) ? path.substr(0, path.size() - 4) : path;
 }
 
-std::wstring WithExeExtension(const std::wstring& path) {
+dovex_util::WideString WithExeExtension(const dovex_util::WideString& path) {
   return HasExeExtension(path) ? path : path + L".exe";
 }
 

@@ -6,10 +6,10 @@
 
 namespace mivra::launcher {
 
-std::wstring RunningExecutablePath() {
+dovex_util::WideString RunningExecutablePath() {
   // The system cuts the name to the buffer and says so only through the
   // returned length: grow until it fits (long paths reach 32767).
-  std::wstring path(MAX_PATH + 1, L'\0');
+  dovex_util::WideString path(MAX_PATH + 1, L'\0');
   while (true) {
     const DWORD size = static_cast<DWORD>(path.size());
     const DWORD length = GetModuleFileNameW(nullptr, &path[0], size);

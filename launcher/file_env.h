@@ -3,45 +3,50 @@
 // fatal launcher error).
 #pragma once
 
-#include <string>
+#include "util/text_string.h"
 
 namespace mivra::launcher {
 
-std::wstring ToAbsoluteWindowsPath(const wchar_t* path);
+dovex_util::WideString ToAbsoluteWindowsPath(const wchar_t* path);
 bool EraseFile(const wchar_t* path);
 bool EraseDirectory(const wchar_t* path);
 bool IsExistingFile(const wchar_t* path);
 bool IsExistingDirectory(const wchar_t* path);
-inline std::wstring ToAbsoluteWindowsPath(const std::wstring& path) {
+inline dovex_util::WideString ToAbsoluteWindowsPath(
+    const dovex_util::WideString& path) {
   return ToAbsoluteWindowsPath(path.c_str());
 }
-inline bool EraseFile(const std::wstring& path) {
+inline bool EraseFile(const dovex_util::WideString& path) {
   return EraseFile(path.c_str());
 }
-inline bool EraseDirectory(const std::wstring& path) {
+inline bool EraseDirectory(const dovex_util::WideString& path) {
   return EraseDirectory(path.c_str());
 }
-inline bool IsExistingFile(const std::wstring& path) {
+inline bool IsExistingFile(const dovex_util::WideString& path) {
   return IsExistingFile(path.c_str());
 }
-inline bool IsExistingDirectory(const std::wstring& path) {
+inline bool IsExistingDirectory(const dovex_util::WideString& path) {
   return IsExistingDirectory(path.c_str());
 }
 // IsExistingDirectory for a path that NormalizeAndLowercase gave (rooted,
 // normalised): the same answer without normalising the path once more, a
 // fifth of the test's cost for each classpath entry of a classpath jar.
-bool IsExistingNormalizedDirectory(const std::wstring& normalized_path);
+bool IsExistingNormalizedDirectory(
+    const dovex_util::WideString& normalized_path);
 // The path IsExistingNormalizedDirectory asks the system about: the same
 // as ToAbsoluteWindowsPath gives for such a path.
-std::wstring ExtendedFormOfNormalized(const std::wstring& normalized_path);
+dovex_util::WideString ExtendedFormOfNormalized(
+    const dovex_util::WideString& normalized_path);
 
 // Text only: the part after / before the last '\' or '/'.
-std::wstring PathBaseName(const std::wstring& path);
-std::wstring PathDirName(const std::wstring& path);
+dovex_util::WideString PathBaseName(const dovex_util::WideString& path);
+dovex_util::WideString PathDirName(const dovex_util::WideString& path);
 
 // false (value untouched) when the variable is unset or empty.
-bool ReadEnvVar(const std::wstring& name, std::wstring* value);
-bool WriteEnvVar(const std::wstring& name, const std::wstring& value);
+bool ReadEnvVar(const dovex_util::WideString& name,
+                dovex_util::WideString* value);
+bool WriteEnvVar(const dovex_util::WideString& name,
+                 const dovex_util::WideString& value);
 
 }  // namespace mivra::launcher
 
@@ -49,14 +54,16 @@ namespace mivra::launcher {
 
 // Writes the bytes to a new or truncated file (others may read and write it
 // meanwhile); false if it cannot be created or written in full.
-bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
+bool WriteFileBytes(const dovex_util::WideString& path,
+                    const dovex_util::ByteString& bytes);
 
 // Writes the bytes to temp_path (which must not exist), then renames it to
 // path (which must not exist either), so that path appears whole or not at
 // all. On failure temp_path is deleted and reason holds the system's
 // reason ("(error: N): text", one line).
-bool WriteNewFileViaTemp(const std::wstring& path,
-                         const std::wstring& temp_path,
-                         const std::string& bytes, std::string* reason);
+bool WriteNewFileViaTemp(const dovex_util::WideString& path,
+                         const dovex_util::WideString& temp_path,
+                         const dovex_util::ByteString& bytes,
+                         dovex_util::ByteString* reason);
 
 }  // namespace mivra::launcher

@@ -1,10 +1,9 @@
 #include <windows.h>
 
-#include <string>
-
 #include "launcher/diagnostics.h"
 #include "launcher/file_env.h"
 #include "util/path_windows.h"
+#include "util/text_string.h"
 
 namespace mivra::launcher {
 
@@ -19,9 +18,9 @@ DWORD AttributesOf(const wchar_t* path) {
 
 }  // namespace
 
-std::wstring ToAbsoluteWindowsPath(const wchar_t* path) {
-  std::wstring absolute;
-  std::string reason;
+dovex_util::WideString ToAbsoluteWindowsPath(const wchar_t* path) {
+  dovex_util::WideString absolute;
+  dovex_util::ByteString reason;
   if (!dovex_util::AsExtendedAbsolutePath(path, &absolute, &reason)) {
     FatalLauncherError("Couldn't convert %s to absolute Windows path: %hs",
                        path, reason);
@@ -49,7 +48,8 @@ bool IsExistingDirectory(const wchar_t* path) {
          (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-std::wstring ExtendedFormOfNormalized(const std::wstring& normalized_path) {
+dovex_util::WideString ExtendedFormOfNormalized(
+    const dovex_util::WideString& normalized_path) {
   if (!dovex_util::HasWindowsRoot(normalized_path)) {
     return ToAbsoluteWindowsPath(normalized_path);
   }
@@ -57,14 +57,16 @@ std::wstring ExtendedFormOfNormalized(const std::wstring& normalized_path) {
   return L"\\\\?\\" + normalized_path;
 }
 
-bool IsExistingNormalizedDirectory(const std::wstring& normalized_path) {
+bool IsExistingNormalizedDirectory(
+    const dovex_util::WideString& normalized_path) {
   const DWORD attributes =
       GetFileAttributesW(ExtendedFormOfNormalized(normalized_path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES &&
          (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool ReadEnvVar(const std::wstring& name, std::wstring* value) {
+bool ReadEnvVar(const dovex_util::WideString& name,
+                dovex_util::WideString* value) {
   wchar_t buffer[kEnvVarBufferSize];
   const DWORD length =
       GetEnvironmentVariableW(name.c_str(), buffer, kEnvVarBufferSize);
@@ -75,7 +77,8 @@ bool ReadEnvVar(const std::wstring& name, std::wstring* value) {
   return true;
 }
 
-bool WriteEnvVar(const std::wstring& name, const std::wstring& value) {
+bool WriteEnvVar(const dovex_util::WideString& name,
+                 const dovex_util::WideString& value) {
   return SetEnvironmentVariableW(name.c_str(), value.c_str()) != 0;
 }
 

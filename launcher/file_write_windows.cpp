@@ -7,8 +7,9 @@
 
 namespace mivra::launcher {
 
-bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
-  const std::wstring absolute = ToAbsoluteWindowsPath(path);
+bool WriteFileBytes(const dovex_util::WideString& path,
+                    const dovex_util::ByteString& bytes) {
+  const dovex_util::WideString absolute = ToAbsoluteWindowsPath(path);
   dovex_util::ScopedHandle file(CreateFileW(
       absolute.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
       nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -18,11 +19,12 @@ bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
   return CloseHandle(file.Release()) != 0;
 }
 
-bool WriteNewFileViaTemp(const std::wstring& path,
-                         const std::wstring& temp_path,
-                         const std::string& bytes, std::string* reason) {
-  const std::wstring absolute = ToAbsoluteWindowsPath(path);
-  const std::wstring absolute_temp = ToAbsoluteWindowsPath(temp_path);
+bool WriteNewFileViaTemp(const dovex_util::WideString& path,
+                         const dovex_util::WideString& temp_path,
+                         const dovex_util::ByteString& bytes,
+                         dovex_util::ByteString* reason) {
+  const dovex_util::WideString absolute = ToAbsoluteWindowsPath(path);
+  const dovex_util::WideString absolute_temp = ToAbsoluteWindowsPath(temp_path);
   // No sharing: nothing reads the file before it is whole.
   dovex_util::ScopedHandle file(
       CreateFileW(absolute_temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,

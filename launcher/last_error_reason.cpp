@@ -7,10 +7,10 @@
 
 namespace mivra::launcher {
 
-std::string LastErrorReason() {
+dovex_util::ByteString LastErrorReason() {
   const DWORD code = GetLastError();
-  if (code == 0) return std::string();
-  std::string message;
+  if (code == 0) return dovex_util::ByteString();
+  dovex_util::ByteString message;
   if (!dovex_util::SystemMessageText(code, &message)) {
     // No system text: say so, keeping the line shape of a system message.
     message = "unknown error\r\n";
@@ -18,8 +18,8 @@ std::string LastErrorReason() {
   return "(error: " + dovex_util::UnsignedDecimal(code) + "): " + message;
 }
 
-std::string LastErrorReasonLine() {
-  std::string reason = LastErrorReason();
+dovex_util::ByteString LastErrorReasonLine() {
+  dovex_util::ByteString reason = LastErrorReason();
   while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) {
     reason.pop_back();
   }

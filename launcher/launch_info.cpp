@@ -23,7 +23,8 @@ bool ParseLaunchEntries(LaunchInfo& table, const char* data,
       if (equal < 0 && data[at] == '=') equal = at;
       ++at;
     }
-    const std::string entry(data + start, static_cast<std::size_t>(at - start));
+    const dovex_util::ByteString entry(data + start,
+                                       static_cast<std::size_t>(at - start));
     if (equal < 0) {
       PrintLauncherError("Cannot find equal symbol in line: %hs", entry);
       return false;
@@ -32,17 +33,18 @@ bool ParseLaunchEntries(LaunchInfo& table, const char* data,
       PrintLauncherError("Key is empty string in line: %hs", entry);
       return false;
     }
-    std::string key = entry.substr(0, static_cast<std::size_t>(equal - start));
-    if (table.count(key) != 0) {
+    dovex_util::ByteString key =
+        entry.substr(0, static_cast<std::size_t>(equal - start));
+    if (table.Find(key) != nullptr) {
       PrintLauncherError("Duplicated launch info key: %hs", key);
       return false;
     }
     // Build tools write UTF-8; a value that is not well-formed UTF-8 (one
     // a Latin-1 writer made) reads byte for byte as Latin-1. Keys stay bytes.
-    std::wstring value;
+    dovex_util::WideString value;
     dovex_util::AppendUtf8OrLatin1(
         data + equal + 1, static_cast<std::size_t>(at - equal - 1), &value);
-    table.emplace(std::move(key), std::move(value));
+    table.Add(std::move(key), std::move(value));
     ++at;  // past the entry's NUL
   }
   return true;

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <unordered_map>
+
+#include "util/text_string.h"
+#include "util/text_table.h"
 
 namespace mivra::launcher {
 
-using LaunchInfo = std::unordered_map<std::string, std::wstring>;
+using LaunchInfo =
+    dovex_util::TextTable<dovex_util::ByteString, dovex_util::WideString>;
 
 // Stores the entries of data[0, length) in table; false (after printing the
 // reason) at the first bad entry.
@@ -16,7 +18,7 @@ bool ParseLaunchEntries(LaunchInfo& table, const char* data,
                         std::int64_t length);
 
 // Reads the block appended to the file at path into an empty table.
-bool LoadLaunchInfo(const std::wstring& path, LaunchInfo& table);
+bool LoadLaunchInfo(const dovex_util::WideString& path, LaunchInfo& table);
 
 // The length field as stored: 8 bytes, little-endian.
 std::uint64_t DecodeBlockLength(const unsigned char bytes[8]);

@@ -41,12 +41,13 @@ LaunchInfoFileCalls RealLaunchInfoFileCalls() {
   return {GetFileSizeEx, SetFilePointerEx, ReadFile, Allocate};
 }
 
-bool LoadLaunchInfo(const std::wstring& path, LaunchInfo& table) {
+bool LoadLaunchInfo(const dovex_util::WideString& path, LaunchInfo& table) {
   return LoadLaunchInfoUsing(RealLaunchInfoFileCalls(), path, table);
 }
 
 bool LoadLaunchInfoUsing(const LaunchInfoFileCalls& calls,
-                         const std::wstring& path, LaunchInfo& table) {
+                         const dovex_util::WideString& path,
+                         LaunchInfo& table) {
   dovex_util::ScopedHandle file(
       CreateFileW(path.c_str(), GENERIC_READ,
                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

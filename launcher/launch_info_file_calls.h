@@ -7,9 +7,9 @@
 #include <windows.h>
 
 #include <cstddef>
-#include <string>
 
 #include "launcher/launch_info.h"
+#include "util/text_string.h"
 
 namespace mivra::launcher {
 
@@ -28,6 +28,6 @@ LaunchInfoFileCalls RealLaunchInfoFileCalls();
 // LoadLaunchInfo with the given calls; the file at path is opened and
 // closed with the real calls.
 bool LoadLaunchInfoUsing(const LaunchInfoFileCalls& calls,
-                         const std::wstring& path, LaunchInfo& table);
+                         const dovex_util::WideString& path, LaunchInfo& table);
 
 }  // namespace mivra::launcher

@@ -17,8 +17,8 @@ namespace {
 
 [[noreturn]] void LibraryFailure(const char* what) {
   dovex_util::WriteStdErrNarrow(
-      std::string("LAUNCHER ERROR: internal error: ") + (what ? what : "") +
-      "\n");
+      dovex_util::ByteString("LAUNCHER ERROR: internal error: ") +
+      (what ? what : "") + "\n");
   std::exit(1);
 }
 

@@ -2,12 +2,12 @@
 // executable, build the launcher for its binary_type and run it.
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "launcher/diagnostics.h"
 #include "launcher/dispatch.h"
 #include "launcher/exe_path.h"
 #include "launcher/launch_info.h"
+#include "util/text_string.h"
 
 using namespace mivra::launcher;
 
@@ -19,13 +19,13 @@ int wmain(int argc, wchar_t** argv) {
     if (!LoadLaunchInfo(RunningExecutablePath(), table)) {
       FatalLauncherError("Failed to parse launch info.");
     }
-    const auto type = table.find("binary_type");
-    if (type == table.end()) {
+    const dovex_util::WideString* type = table.Find("binary_type");
+    if (type == nullptr) {
       FatalLauncherError("Cannot find key \"%hs\" from launch data.",
                          "binary_type");
     }
     std::unique_ptr<BinaryLauncherBase> launcher =
-        MakeLauncher(type->second, table, argc, argv);
+        MakeLauncher(*type, table, argc, argv);
     if (!launcher) {
       FatalLauncherError("Unknown binary type, cannot launch anything.");
     }

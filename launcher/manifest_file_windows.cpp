@@ -11,8 +11,8 @@
 
 namespace mivra::launcher {
 
-void BinaryLauncherBase::LoadManifest(const std::wstring& path) {
-  const std::wstring absolute = ToAbsoluteWindowsPath(path);
+void BinaryLauncherBase::LoadManifest(const dovex_util::WideString& path) {
+  const dovex_util::WideString absolute = ToAbsoluteWindowsPath(path);
   dovex_util::ScopedHandle file(
       CreateFileW(absolute.c_str(), GENERIC_READ,
                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

@@ -6,7 +6,7 @@
 
 namespace mivra::launcher {
 
-void MessageArg::AppendTo(std::wstring& out) const {
+void MessageArg::AppendTo(dovex_util::WideString& out) const {
   if (wide_ != nullptr) {
     out.append(wide_, length_);
     return;
@@ -19,9 +19,9 @@ void MessageArg::AppendTo(std::wstring& out) const {
 namespace {
 
 template <typename Char>
-std::wstring Format(const Char* format,
-                    std::initializer_list<MessageArg> args) {
-  std::wstring out;
+dovex_util::WideString Format(const Char* format,
+                              std::initializer_list<MessageArg> args) {
+  dovex_util::WideString out;
   const MessageArg* next = args.begin();
   for (const Char* p = format; *p != 0; ++p) {
     if (*p != '%') {
@@ -44,13 +44,13 @@ std::wstring Format(const Char* format,
 
 }  // namespace
 
-std::wstring FormatLauncherMessage(const wchar_t* format,
-                                   std::initializer_list<MessageArg> args) {
+dovex_util::WideString FormatLauncherMessage(
+    const wchar_t* format, std::initializer_list<MessageArg> args) {
   return Format(format, args);
 }
 
-std::wstring FormatLauncherMessage(const char* format,
-                                   std::initializer_list<MessageArg> args) {
+dovex_util::WideString FormatLauncherMessage(
+    const char* format, std::initializer_list<MessageArg> args) {
   return Format(format, args);
 }
 

@@ -9,7 +9,8 @@
 #include <cstring>
 #include <cwchar>
 #include <initializer_list>
-#include <string>
+
+#include "util/text_string.h"
 
 namespace mivra::launcher {
 
@@ -17,15 +18,15 @@ class MessageArg {
  public:
   MessageArg(const wchar_t* wide)
       : wide_(wide ? wide : L""), length_(wide ? std::wcslen(wide) : 0) {}
-  MessageArg(const std::wstring& wide)
+  MessageArg(const dovex_util::WideString& wide)
       : wide_(wide.data()), length_(wide.size()) {}
   MessageArg(const char* narrow)
       : narrow_(narrow ? narrow : ""),
         length_(narrow ? std::strlen(narrow) : 0) {}
-  MessageArg(const std::string& narrow)
+  MessageArg(const dovex_util::ByteString& narrow)
       : narrow_(narrow.data()), length_(narrow.size()) {}
 
-  void AppendTo(std::wstring& out) const;
+  void AppendTo(dovex_util::WideString& out) const;
 
  private:
   const wchar_t* wide_ = nullptr;
@@ -33,9 +34,9 @@ class MessageArg {
   std::size_t length_ = 0;
 };
 
-std::wstring FormatLauncherMessage(const wchar_t* format,
-                                   std::initializer_list<MessageArg> args);
-std::wstring FormatLauncherMessage(const char* format,
-                                   std::initializer_list<MessageArg> args);
+dovex_util::WideString FormatLauncherMessage(
+    const wchar_t* format, std::initializer_list<MessageArg> args);
+dovex_util::WideString FormatLauncherMessage(
+    const char* format, std::initializer_list<MessageArg> args);
 
 }  // namespace mivra::launcher

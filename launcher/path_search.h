@@ -4,12 +4,13 @@
 // start a stray python.exe or WSL's bash.exe instead of the user's.
 #pragma once
 
-#include <string>
+#include "util/text_string.h"
 
 namespace mivra::launcher {
 
 // The full path of the first file `name` in the folders of PATH, in order;
 // false when PATH is unset or empty or no folder holds one.
-bool FindInPathFolders(const std::wstring& name, std::wstring* found);
+bool FindInPathFolders(const dovex_util::WideString& name,
+                       dovex_util::WideString* found);
 
 }  // namespace mivra::launcher

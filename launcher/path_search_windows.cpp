@@ -9,13 +9,15 @@
 #include "launcher/last_error_reason.h"
 #include "launcher/path_search.h"
 #include "util/path_windows.h"
+#include "util/wide_string_list.h"
 
 namespace mivra::launcher {
 
-bool FindInPathFolders(const std::wstring& name, std::wstring* found) {
-  std::wstring folders;
+bool FindInPathFolders(const dovex_util::WideString& name,
+                       dovex_util::WideString* found) {
+  dovex_util::WideString folders;
   if (!ReadEnvVar(L"PATH", &folders)) return false;
-  std::wstring path(MAX_PATH + 1, L'\0');
+  dovex_util::WideString path(MAX_PATH + 1, L'\0');
   while (true) {
     const DWORD size = static_cast<DWORD>(path.size());
     const DWORD length = SearchPathW(folders.c_str(), name.c_str(), nullptr,
@@ -29,7 +31,7 @@ bool FindInPathFolders(const std::wstring& name, std::wstring* found) {
   }
   // A folder that happens to carry the name is no program. Asked directly:
   // the system gave a full path, which may well be a network one.
-  std::wstring query = path;
+  dovex_util::WideString query = path;
   dovex_util::AddLongPathPrefixIfNeeded(&query);
   const DWORD attributes = GetFileAttributesW(query.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES ||
@@ -41,9 +43,9 @@ bool FindInPathFolders(const std::wstring& name, std::wstring* found) {
 }
 
 std::uint32_t BinaryLauncherBase::RunChildProcessFromPath(
-    const std::wstring& name, const std::vector<std::wstring>& arguments,
-    bool no_window) const {
-  std::wstring program;
+    const dovex_util::WideString& name,
+    const dovex_util::WideStringList& arguments, bool no_window) const {
+  dovex_util::WideString program;
   if (FindInPathFolders(name, &program)) {
     return RunChildProcess(program, arguments, no_window);
   }

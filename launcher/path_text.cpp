@@ -2,15 +2,15 @@
 
 namespace mivra::launcher {
 
-std::wstring PathBaseName(const std::wstring& path) {
+dovex_util::WideString PathBaseName(const dovex_util::WideString& path) {
   const std::size_t separator = path.find_last_of(L"\\/");
-  if (separator == std::wstring::npos) return path;
+  if (separator == dovex_util::WideString::npos) return path;
   return path.substr(separator + 1);
 }
 
-std::wstring PathDirName(const std::wstring& path) {
+dovex_util::WideString PathDirName(const dovex_util::WideString& path) {
   const std::size_t separator = path.find_last_of(L"\\/");
-  if (separator == std::wstring::npos) return path;
+  if (separator == dovex_util::WideString::npos) return path;
   return path.substr(0, separator);
 }
 

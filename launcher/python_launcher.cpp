@@ -3,16 +3,18 @@
 #include "launcher/exe_path.h"
 #include "launcher/file_env.h"
 #include "launcher/quoting.h"
+#include "util/wide_string_list.h"
 
 namespace mivra::launcher {
 
 std::uint32_t PythonBinaryLauncher::Launch() {
-  const std::wstring interpreter = RequireLaunchValue("python_bin_path");
+  const dovex_util::WideString interpreter =
+      RequireLaunchValue("python_bin_path");
   const bool interpreter_exists = IsExistingFile(interpreter);
 
-  std::vector<std::wstring> arguments = LauncherArguments();
+  dovex_util::WideStringList arguments = LauncherArguments();
   const bool use_zip = RequireLaunchValue("use_zip_file") == L"1";
-  std::wstring program = WithoutExeExtension(LauncherPath());
+  dovex_util::WideString program = WithoutExeExtension(LauncherPath());
   if (use_zip) program += L".zip";
   // The program path is quoted like every other argument, so that a path
   // with blanks still reaches the interpreter as one argument.

@@ -8,8 +8,8 @@ namespace {
 // quote escaped. That runtime ends a quoted run at the first quote without a
 // backslash before it and takes a backslash outside runs literally, so an
 // unquoted \" would open a run that swallows the rest of the line.
-std::wstring QuoteForShell(const std::wstring& argument) {
-  std::wstring result;
+dovex_util::WideString QuoteForShell(const dovex_util::WideString& argument) {
+  dovex_util::WideString result;
   result.reserve(argument.size() + 2);
   result += L'"';
   for (const wchar_t c : argument) {
@@ -31,14 +31,14 @@ std::wstring QuoteForShell(const std::wstring& argument) {
 // doubled, and each quote gets one more backslash. An empty argument needs
 // its quotes to stay an argument, and so do * and ?: the Java launcher
 // expands them in arguments that reach it unquoted.
-std::wstring QuoteForCrt(const std::wstring& argument) {
+dovex_util::WideString QuoteForCrt(const dovex_util::WideString& argument) {
   if (!argument.empty() &&
-      argument.find_first_of(L" \t\"\\*?") == std::wstring::npos) {
+      argument.find_first_of(L" \t\"\\*?") == dovex_util::WideString::npos) {
     return argument;
   }
-  const bool quoted = argument.empty() ||
-                      argument.find_first_of(L" \t*?") != std::wstring::npos;
-  std::wstring result;
+  const bool quoted = argument.empty() || argument.find_first_of(L" \t*?") !=
+                                              dovex_util::WideString::npos;
+  dovex_util::WideString result;
   result.reserve(argument.size() + 2);
   if (quoted) result += L'"';
   std::size_t backslashes = 0;
@@ -66,8 +66,8 @@ std::wstring QuoteForCrt(const std::wstring& argument) {
 
 }  // namespace
 
-std::wstring QuoteChildArgument(const std::wstring& argument,
-                                bool double_backslashes) {
+dovex_util::WideString QuoteChildArgument(
+    const dovex_util::WideString& argument, bool double_backslashes) {
   return double_backslashes ? QuoteForShell(argument) : QuoteForCrt(argument);
 }
 

@@ -1,7 +1,7 @@
 // Quoting of one child argument for a Windows command line.
 #pragma once
 
-#include <string>
+#include "util/text_string.h"
 
 namespace mivra::launcher {
 
@@ -10,7 +10,7 @@ namespace mivra::launcher {
 // * or ? is quoted as well). true: the form that the shell runtime of the
 // Bash shells on Windows turns back into this argument: in quotes, every
 // backslash doubled.
-std::wstring QuoteChildArgument(const std::wstring& argument,
-                                bool double_backslashes);
+dovex_util::WideString QuoteChildArgument(
+    const dovex_util::WideString& argument, bool double_backslashes);
 
 }  // namespace mivra::launcher

@@ -190,12 +190,12 @@ bool RunfilesManifest::CheckLine(std::size_t begin, std::size_t end) {
   return true;
 }
 
-std::wstring RunfilesManifest::BadLineText() const {
+dovex_util::WideString RunfilesManifest::BadLineText() const {
   const void* nul = std::memchr(bad_line_.data(), '\0', bad_line_.size());
   const std::size_t shown =
       nul == nullptr ? bad_line_.size()
                      : static_cast<const char*>(nul) - bad_line_.data();
-  std::wstring text;
+  dovex_util::WideString text;
   dovex_util::AppendUtf8OrLatin1(bad_line_.data(), shown, &text);
   return text;
 }
@@ -254,15 +254,15 @@ void RunfilesManifest::BuildIndex() const {
   }
 }
 
-bool RunfilesManifest::Find(const std::wstring& key,
-                            std::wstring* real_path) const {
+bool RunfilesManifest::Find(const dovex_util::WideString& key,
+                            dovex_util::WideString* real_path) const {
   real_path->clear();
   return AppendRealPath({key}, real_path);
 }
 
 bool RunfilesManifest::AppendRealPath(
     std::initializer_list<std::wstring_view> key_parts,
-    std::wstring* out) const {
+    dovex_util::WideString* out) const {
   if (failed_ || !finished_) return false;
   if (!indexed_) BuildIndex();
   if (slots_ == 0) return AppendRealPathByScan(key_parts, out);
@@ -304,7 +304,7 @@ bool RunfilesManifest::AppendRealPath(
     // How the line reads depends on all of it.
     const std::size_t split = DecodeLine(begin, end);
     if (!SameAsParts(scratch_.data(), split, key_parts)) continue;
-    out->append(scratch_, split + 1, std::wstring::npos);
+    out->append(scratch_, split + 1, dovex_util::WideString::npos);
     return true;
   }
   return false;
@@ -312,14 +312,14 @@ bool RunfilesManifest::AppendRealPath(
 
 bool RunfilesManifest::AppendRealPathByScan(
     std::initializer_list<std::wstring_view> key_parts,
-    std::wstring* out) const {
+    dovex_util::WideString* out) const {
   std::size_t begin = 0;
   while (begin < size_) {
     std::size_t end, blank, next;
     LineAt(begin, &end, &blank, &next);
     const std::size_t split = DecodeLine(begin, end);
     if (SameAsParts(scratch_.data(), split, key_parts)) {
-      out->append(scratch_, split + 1, std::wstring::npos);
+      out->append(scratch_, split + 1, dovex_util::WideString::npos);
       return true;
     }
     begin = next;
@@ -328,14 +328,14 @@ bool RunfilesManifest::AppendRealPathByScan(
 }
 
 bool RunfilesManifest::NextEntry(std::size_t* cursor,
-                                 std::wstring* runfiles_path,
-                                 std::wstring* real_path) const {
+                                 dovex_util::WideString* runfiles_path,
+                                 dovex_util::WideString* real_path) const {
   if (failed_ || !finished_ || *cursor >= size_) return false;
   std::size_t end, blank, next;
   LineAt(*cursor, &end, &blank, &next);
   const std::size_t split = DecodeLine(*cursor, end);
   runfiles_path->assign(scratch_, 0, split);
-  real_path->assign(scratch_, split + 1, std::wstring::npos);
+  real_path->assign(scratch_, split + 1, dovex_util::WideString::npos);
   *cursor = next;
   return true;
 }

@@ -15,8 +15,9 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
-#include <string>
 #include <string_view>
+
+#include "util/text_string.h"
 
 namespace mivra::launcher {
 
@@ -45,8 +46,8 @@ class RunfilesManifest {
 
   // The bad line's bytes (without the line end); its text for a message:
   // decoded, and cut at a NUL, which no message can show.
-  const std::string& bad_line() const { return bad_line_; }
-  std::wstring BadLineText() const;
+  const dovex_util::ByteString& bad_line() const { return bad_line_; }
+  dovex_util::WideString BadLineText() const;
 
   // After a successful Finish(): whether the file had no lines (zero bytes).
   bool empty() const { return size_ == 0; }
@@ -54,16 +55,17 @@ class RunfilesManifest {
 
   // The real path of the first line whose runfiles path is exactly `key`
   // (decoded text, compared unit by unit: case and separators count).
-  bool Find(const std::wstring& key, std::wstring* real_path) const;
+  bool Find(const dovex_util::WideString& key,
+            dovex_util::WideString* real_path) const;
   // The same for the key made of the parts one after the other; the real
   // path is appended to *out. Nothing is allocated but what *out needs.
   bool AppendRealPath(std::initializer_list<std::wstring_view> key_parts,
-                      std::wstring* out) const;
+                      dovex_util::WideString* out) const;
 
   // Every line in file order, duplicates included: *cursor starts at 0 and
   // is moved to the next line; false after the last one.
-  bool NextEntry(std::size_t* cursor, std::wstring* runfiles_path,
-                 std::wstring* real_path) const;
+  bool NextEntry(std::size_t* cursor, dovex_util::WideString* runfiles_path,
+                 dovex_util::WideString* real_path) const;
 
  private:
   char* SpaceFor(std::size_t size);
@@ -76,7 +78,7 @@ class RunfilesManifest {
   std::size_t DecodeLine(std::size_t begin, std::size_t end) const;
   void BuildIndex() const;
   bool AppendRealPathByScan(std::initializer_list<std::wstring_view> key_parts,
-                            std::wstring* out) const;
+                            dovex_util::WideString* out) const;
 
   std::unique_ptr<char[]> bytes_;
   std::size_t size_ = 0;
@@ -87,7 +89,7 @@ class RunfilesManifest {
   std::size_t line_count_ = 0;
   bool failed_ = false;
   bool finished_ = false;
-  std::string bad_line_;
+  dovex_util::ByteString bad_line_;
 
   // Built on the first lookup: open addressing, linear probing, lines in
   // file order (so the first line for a key is met first). Each slot holds
@@ -99,7 +101,7 @@ class RunfilesManifest {
   mutable std::unique_ptr<Slot[]> index_;
   mutable std::size_t slots_ = 0;  // 0: no index (too large a file)
   mutable bool indexed_ = false;
-  mutable std::wstring scratch_;  // one decoded line, reused
+  mutable dovex_util::WideString scratch_;  // one decoded line, reused
 };
 
 }  // namespace mivra::launcher

@@ -1,9 +1,8 @@
 #include <windows.h>
 
-#include <string>
-
 #include "util/file_fatal.h"
 #include "util/file_windows.h"
+#include "util/text_string.h"
 
 namespace dovex_util {
 
@@ -15,9 +14,9 @@ namespace {
 
 }  // namespace
 
-std::wstring GetLowerCaseCurrentDirectory() {
+dovex_util::WideString GetLowerCaseCurrentDirectory() {
   DWORD needed = GetCurrentDirectoryW(0, nullptr);
-  std::wstring directory;
+  dovex_util::WideString directory;
   for (;;) {
     if (needed == 0) FailCurrentDirectory();
     directory.resize(needed);

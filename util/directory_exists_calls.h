@@ -6,7 +6,8 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <string>
+
+#include "util/text_string.h"
 
 namespace dovex_util {
 
@@ -24,7 +25,7 @@ DirectoryExistsCalls RealDirectoryExistsCalls();
 // Handles that open_for_reparse_access returns are closed with
 // CloseHandle, so a script must hand out real handles.
 bool DirectoryExistsUsing(const DirectoryExistsCalls& calls,
-                          const std::wstring& path);
+                          const dovex_util::WideString& path);
 bool FollowDirectoryJunctionsUsing(const DirectoryExistsCalls& calls,
                                    const wchar_t* path, std::int32_t depth,
                                    void* reparse_buffer);

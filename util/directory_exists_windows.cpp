@@ -25,7 +25,7 @@ DirectoryExistsCalls RealDirectoryExistsCalls() {
           &DeviceIoControl};
 }
 
-bool DirectoryExistsW(const std::wstring& path) {
+bool DirectoryExistsW(const dovex_util::WideString& path) {
   return DirectoryExistsUsing(RealDirectoryExistsCalls(), path);
 }
 
@@ -36,7 +36,7 @@ bool FollowDirectoryJunctions(const wchar_t* path, std::int32_t depth,
 }
 
 bool DirectoryExistsUsing(const DirectoryExistsCalls& calls,
-                          const std::wstring& path) {
+                          const dovex_util::WideString& path) {
   const DWORD attributes = calls.get_file_attributes(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES ||
       !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {

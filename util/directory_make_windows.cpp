@@ -1,10 +1,9 @@
 #include <windows.h>
 
-#include <string>
-
 #include "util/file_fatal.h"
 #include "util/file_windows.h"
 #include "util/path_windows.h"
+#include "util/text_string.h"
 
 namespace dovex_util {
 
@@ -14,7 +13,7 @@ bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 // 'C:\x\' names the same directory as 'C:\x'; kept, the separator would
 // make the last creation find the directory that the recursion just made.
-std::wstring WithoutTrailingSeparators(std::wstring path) {
+dovex_util::WideString WithoutTrailingSeparators(dovex_util::WideString path) {
   while (path.size() > 1 && IsSeparator(path.back()) && !IsWindowsRoot(path)) {
     path.pop_back();
   }
@@ -23,12 +22,13 @@ std::wstring WithoutTrailingSeparators(std::wstring path) {
 
 }  // namespace
 
-bool MakeDirectoriesW(const std::wstring& path_as_given, std::int32_t mode) {
+bool MakeDirectoriesW(const dovex_util::WideString& path_as_given,
+                      std::int32_t mode) {
   if (path_as_given.empty()) return false;
-  const std::wstring path = WithoutTrailingSeparators(path_as_given);
+  const dovex_util::WideString path = WithoutTrailingSeparators(path_as_given);
   if (IsWindowsRoot(path) || DirectoryExistsW(path)) return true;
 
-  const std::wstring parent = SplitAtLastSeparator(path).first;
+  const dovex_util::WideString parent = SplitAtLastSeparator(path).first;
   if (parent.empty()) {
     FatalFileError(__LINE__, "MakeDirectoriesW(", &path_as_given,
                    ") could not find dirname: ");

@@ -7,10 +7,9 @@
 
 #include <windows.h>
 
-#include <string>
-
 #include "util/file_windows.h"
 #include "util/scoped_handle.h"
+#include "util/text_string.h"
 
 namespace dovex_util {
 
@@ -19,7 +18,7 @@ class PinnedDirectoryW {
   enum class State { kOpened, kReparsePoint, kUnavailable };
 
   // path: absolute, as the caller names it in the entries it is given.
-  explicit PinnedDirectoryW(const std::wstring& path);
+  explicit PinnedDirectoryW(const dovex_util::WideString& path);
 
   // kReparsePoint when the path itself is a reparse point, by the handle's
   // attributes or by the directory entry's; kUnavailable when it cannot be
@@ -36,7 +35,7 @@ class PinnedDirectoryW {
   void Release() { handle_.Close(); }
 
  private:
-  std::wstring path_;
+  dovex_util::WideString path_;
   ScopedHandle handle_;
   State state_ = State::kUnavailable;
 };

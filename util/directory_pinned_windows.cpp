@@ -16,8 +16,9 @@ constexpr std::size_t kListingBytes = 64 * 1024;
 
 }  // namespace
 
-PinnedDirectoryW::PinnedDirectoryW(const std::wstring& path) : path_(path) {
-  std::wstring extended;
+PinnedDirectoryW::PinnedDirectoryW(const dovex_util::WideString& path)
+    : path_(path) {
+  dovex_util::WideString extended;
   if (!AsExtendedAbsolutePath(path, &extended, nullptr)) return;
   // No delete sharing: nobody renames, removes or swaps it while we hold it.
   handle_.Reset(CreateFileW(
@@ -58,8 +59,8 @@ bool PinnedDirectoryW::ForEachEntry(DirectoryEntryConsumerW* visitor) const {
         reinterpret_cast<const unsigned char*>(buffer.data());
     for (;;) {
       const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
-      const std::wstring name(entry->FileName,
-                              entry->FileNameLength / sizeof(wchar_t));
+      const dovex_util::WideString name(
+          entry->FileName, entry->FileNameLength / sizeof(wchar_t));
       if (name != L"." && name != L"..") {
         const DWORD attributes = entry->FileAttributes;
         visitor->VisitEntry(path_ + L"\\" + name,

@@ -3,32 +3,31 @@
 // directory without touching what they lead to.
 #include <windows.h>
 
-#include <string>
-#include <vector>
-
 #include "util/directory_search_handle.h"
 #include "util/file_fatal.h"
 #include "util/file_windows.h"
 #include "util/path_windows.h"
+#include "util/text_string.h"
+#include "util/wide_string_list.h"
 
 namespace dovex_util {
 
 namespace {
 
-bool EndsWithSeparator(const std::wstring& path) {
+bool EndsWithSeparator(const dovex_util::WideString& path) {
   return !path.empty() && (path.back() == L'\\' || path.back() == L'/');
 }
 
 }  // namespace
 
-void ForEachDirectoryEntryW(const std::wstring& path,
+void ForEachDirectoryEntryW(const dovex_util::WideString& path,
                             DirectoryEntryConsumerW* visitor) {
-  static const std::wstring kExtendedPrefix(L"\\\\?\\");
-  static const std::wstring kDot(L".");
-  static const std::wstring kDotDot(L"..");
+  static const dovex_util::WideString kExtendedPrefix(L"\\\\?\\");
+  static const dovex_util::WideString kDot(L".");
+  static const dovex_util::WideString kDotDot(L"..");
   if (path.empty() || IsNullDevicePath(path.c_str())) return;
 
-  std::wstring directory;
+  dovex_util::WideString directory;
   if (!AsWindowsPath(path, &directory, nullptr)) {
     FatalFileError(__LINE__, "ForEachDirectoryEntryW(", &path,
                    "): AsWindowsPath failed: ");
@@ -42,7 +41,7 @@ void ForEachDirectoryEntryW(const std::wstring& path,
   ScopedSearchHandle search(FindFirstFileW((directory + L'*').c_str(), &entry));
   if (!search.IsValid()) return;
   do {
-    const std::wstring name(entry.cFileName);
+    const dovex_util::WideString name(entry.cFileName);
     if (name == kDot || name == kDotDot) continue;
     const DWORD attributes = entry.dwFileAttributes;
     const bool is_directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
@@ -51,7 +50,7 @@ void ForEachDirectoryEntryW(const std::wstring& path,
   } while (FindNextFileW(search.Get(), &entry));
 }
 
-void DirectoryTreeWalkerW::VisitEntry(const std::wstring& path,
+void DirectoryTreeWalkerW::VisitEntry(const dovex_util::WideString& path,
                                       bool is_directory) {
   if (is_directory) {
     walk_(path, this);  // depth first: before the parent's later entries
@@ -60,8 +59,8 @@ void DirectoryTreeWalkerW::VisitEntry(const std::wstring& path,
   }
 }
 
-void ListFilesRecursivelyW(const std::wstring& root,
-                           std::vector<std::wstring>* files) {
+void ListFilesRecursivelyW(const dovex_util::WideString& root,
+                           dovex_util::WideStringList* files) {
   DirectoryTreeWalkerW walker(files, &ForEachDirectoryEntryW);
   ForEachDirectoryEntryW(root, &walker);
 }

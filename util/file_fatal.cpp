@@ -7,9 +7,9 @@
 namespace dovex_util {
 
 void FatalFileError(std::int32_t line, const char* before,
-                    const std::wstring* path, const char* after) {
-  const std::string reason = DescribeLastError();
-  static const std::string kSource = "util/file_windows";
+                    const dovex_util::WideString* path, const char* after) {
+  const dovex_util::ByteString reason = DescribeLastError();
+  static const dovex_util::ByteString kSource = "util/file_windows";
   LogEntry entry(MessageLevel::Fatal, kSource, line, 36);
   entry << before;
   if (path != nullptr) entry << *path;

@@ -3,7 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+
+#include "util/text_string.h"
 
 namespace dovex_util {
 
@@ -11,6 +12,7 @@ namespace dovex_util {
 // after, then DescribeLastError(), which is taken first of all, before
 // anything else can overwrite the thread's last error.
 [[noreturn]] void FatalFileError(std::int32_t line, const char* before,
-                                 const std::wstring* path, const char* after);
+                                 const dovex_util::WideString* path,
+                                 const char* after);
 
 }  // namespace dovex_util

@@ -4,50 +4,53 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
+
+#include "util/text_string.h"
+#include "util/wide_string_list.h"
 
 namespace dovex_util {
 
 // The current directory with every character lower-cased; fatal (status 36)
 // if it cannot be read.
-std::wstring GetLowerCaseCurrentDirectory();
+dovex_util::WideString GetLowerCaseCurrentDirectory();
 
 class DirectoryEntryConsumerW {
  public:
   virtual ~DirectoryEntryConsumerW() = default;
-  virtual void VisitEntry(const std::wstring& path, bool is_directory) = 0;
+  virtual void VisitEntry(const dovex_util::WideString& path,
+                          bool is_directory) = 0;
 };
 
-using DirectoryWalkW = void (*)(const std::wstring& path,
+using DirectoryWalkW = void (*)(const dovex_util::WideString& path,
                                 DirectoryEntryConsumerW* visitor);
 
 // Calls visitor->VisitEntry once per entry of the directory; junctions and
 // other reparse points are reported as not directories.
-void ForEachDirectoryEntryW(const std::wstring& path,
+void ForEachDirectoryEntryW(const dovex_util::WideString& path,
                             DirectoryEntryConsumerW* visitor);
 
 class DirectoryTreeWalkerW : public DirectoryEntryConsumerW {
  public:
-  DirectoryTreeWalkerW(std::vector<std::wstring>* files, DirectoryWalkW walk)
+  DirectoryTreeWalkerW(dovex_util::WideStringList* files, DirectoryWalkW walk)
       : files_(files), walk_(walk) {}
-  void VisitEntry(const std::wstring& path, bool is_directory) override;
+  void VisitEntry(const dovex_util::WideString& path,
+                  bool is_directory) override;
 
  private:
-  std::vector<std::wstring>* files_;
+  dovex_util::WideStringList* files_;
   DirectoryWalkW walk_;
 };
 
 // Every entry below root that is not an ordinary directory, depth first.
-void ListFilesRecursivelyW(const std::wstring& root,
-                           std::vector<std::wstring>* files);
+void ListFilesRecursivelyW(const dovex_util::WideString& root,
+                           dovex_util::WideStringList* files);
 
 // True if a directory is there, following junctions (at most 63 in a row).
-bool DirectoryExistsW(const std::wstring& path);
+bool DirectoryExistsW(const dovex_util::WideString& path);
 bool FollowDirectoryJunctions(const wchar_t* path, std::int32_t depth,
                               void* reparse_buffer);
 
 // Creates the directory and its missing parents.
-bool MakeDirectoriesW(const std::wstring& path, std::int32_t mode);
+bool MakeDirectoriesW(const dovex_util::WideString& path, std::int32_t mode);
 
 }  // namespace dovex_util

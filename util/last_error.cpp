@@ -6,7 +6,7 @@
 
 namespace dovex_util {
 
-bool SystemMessageText(std::uint32_t code, std::string* text) {
+bool SystemMessageText(std::uint32_t code, dovex_util::ByteString* text) {
   char* message = nullptr;
   const DWORD length = FormatMessageA(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
@@ -19,10 +19,10 @@ bool SystemMessageText(std::uint32_t code, std::string* text) {
   return found;
 }
 
-std::string DescribeLastError() {
+dovex_util::ByteString DescribeLastError() {
   const DWORD code = GetLastError();
   if (code == 0) return "success";
-  std::string message;
+  dovex_util::ByteString message;
   if (!SystemMessageText(code, &message)) {
     message = "no system message for this code";
   }

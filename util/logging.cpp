@@ -15,14 +15,15 @@ constexpr int kLevelCount = 5;
 
 }  // namespace
 
-LogEntry::LogEntry(MessageLevel level, const std::string& source_file,
-                   std::int32_t line, std::int32_t exit_status)
+LogEntry::LogEntry(MessageLevel level,
+                   const dovex_util::ByteString& source_file, std::int32_t line,
+                   std::int32_t exit_status)
     : level_(level),
       source_file_(source_file),
       line_(line),
       exit_status_(exit_status) {}
 
-LogEntry& LogEntry::operator<<(const std::string& text) {
+LogEntry& LogEntry::operator<<(const dovex_util::ByteString& text) {
   text_ += text;
   return *this;
 }
@@ -32,29 +33,30 @@ LogEntry& LogEntry::operator<<(const char* text) {
   return *this;
 }
 
-LogEntry& LogEntry::operator<<(const std::wstring& text) {
+LogEntry& LogEntry::operator<<(const dovex_util::WideString& text) {
   // As UTF-8, so that no path ends the run for want of a Latin-1 byte.
   text_ += WideToUtf8(text);
   return *this;
 }
 
 LogEntry& LogEntry::operator<<(const wchar_t* text) {
-  return *this << std::wstring(text);
+  return *this << dovex_util::WideString(text);
 }
 
-std::string FormatLogLine(MessageLevel level, const std::string& text) {
+dovex_util::ByteString FormatLogLine(MessageLevel level,
+                                     const dovex_util::ByteString& text) {
   switch (level) {
     case MessageLevel::Info:
-      return std::string();
+      return dovex_util::ByteString();
     case MessageLevel::User:
       return text + "\n";
     default:
-      return std::string(LogLevelName(level)) + ": " + text + "\n";
+      return dovex_util::ByteString(LogLevelName(level)) + ": " + text + "\n";
   }
 }
 
 void LogEntry::Emit() {
-  const std::string line = FormatLogLine(level_, text_);
+  const dovex_util::ByteString line = FormatLogLine(level_, text_);
   if (!line.empty()) WriteStdErrNarrow(line);
   if (level_ == MessageLevel::Fatal) std::exit(exit_status_);
 }
@@ -63,7 +65,7 @@ const char* LogLevelName(MessageLevel level) {
   // Compared unsigned, so a negative level fails the check too instead of
   // indexing before the table.
   if (static_cast<unsigned>(static_cast<int>(level)) >= kLevelCount) {
-    static const std::string kSource = __FILE__;
+    static const dovex_util::ByteString kSource = __FILE__;
     (LogEntry(MessageLevel::Fatal, kSource, __LINE__, 37)
      << "CHECK failed: static_cast<int>(level) < 5: "
      << "LogLevelName: level out of range, there are only 5 levels.")

@@ -3,7 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+
+#include "util/text_string.h"
 
 namespace dovex_util {
 
@@ -18,28 +19,28 @@ enum class MessageLevel : std::int32_t {
 class LogEntry {
  public:
   // source_file must outlive the entry; the statement owns it.
-  LogEntry(MessageLevel level, const std::string& source_file,
+  LogEntry(MessageLevel level, const dovex_util::ByteString& source_file,
            std::int32_t line, std::int32_t exit_status);
   LogEntry(const LogEntry&) = delete;
   LogEntry& operator=(const LogEntry&) = delete;
 
-  LogEntry& operator<<(const std::string& text);
+  LogEntry& operator<<(const dovex_util::ByteString& text);
   LogEntry& operator<<(const char* text);
   // Wide text goes in as UTF-8 (a lone surrogate as U+FFFD).
-  LogEntry& operator<<(const std::wstring& text);
+  LogEntry& operator<<(const dovex_util::WideString& text);
   LogEntry& operator<<(const wchar_t* text);
 
   // Writes the entry; for Fatal it ends the process with the exit status.
   void Emit();
 
-  const std::string& text() const { return text_; }
+  const dovex_util::ByteString& text() const { return text_; }
 
  private:
   MessageLevel level_;
-  const std::string& source_file_;
+  const dovex_util::ByteString& source_file_;
   std::int32_t line_;
   std::int32_t exit_status_;
-  std::string text_;
+  dovex_util::ByteString text_;
 };
 
 // The printed name of a level; a level outside the five ends the process
@@ -49,9 +50,10 @@ const char* LogLevelName(MessageLevel level);
 // The console line an entry produces (without the text-mode translation):
 // empty for Info, the text for User, otherwise "NAME: text"; each ends in
 // a line feed except Info's.
-std::string FormatLogLine(MessageLevel level, const std::string& text);
+dovex_util::ByteString FormatLogLine(MessageLevel level,
+                                     const dovex_util::ByteString& text);
 
 // "success" for last-error 0, else "(error: N): " + the system's text.
-std::string DescribeLastError();
+dovex_util::ByteString DescribeLastError();
 
 }  // namespace dovex_util

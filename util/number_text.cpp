@@ -5,7 +5,7 @@ namespace dovex_util {
 namespace {
 
 template <typename Char>
-std::basic_string<Char> Digits(std::uint64_t value, bool negative) {
+dovex_util::BasicString<Char> Digits(std::uint64_t value, bool negative) {
   Char buffer[24];
   int at = 24;
   do {
@@ -13,7 +13,7 @@ std::basic_string<Char> Digits(std::uint64_t value, bool negative) {
     value /= 10;
   } while (value != 0);
   if (negative) buffer[--at] = static_cast<Char>('-');
-  return std::basic_string<Char>(buffer + at, buffer + 24);
+  return dovex_util::BasicString<Char>(buffer + at, buffer + 24);
 }
 
 std::uint64_t Magnitude(std::int64_t value) {
@@ -23,16 +23,16 @@ std::uint64_t Magnitude(std::int64_t value) {
 
 }  // namespace
 
-std::string UnsignedDecimal(std::uint64_t value) {
+dovex_util::ByteString UnsignedDecimal(std::uint64_t value) {
   return Digits<char>(value, false);
 }
-std::string SignedDecimal(std::int64_t value) {
+dovex_util::ByteString SignedDecimal(std::int64_t value) {
   return Digits<char>(Magnitude(value), value < 0);
 }
-std::wstring WideUnsignedDecimal(std::uint64_t value) {
+dovex_util::WideString WideUnsignedDecimal(std::uint64_t value) {
   return Digits<wchar_t>(value, false);
 }
-std::wstring WideSignedDecimal(std::int64_t value) {
+dovex_util::WideString WideSignedDecimal(std::int64_t value) {
   return Digits<wchar_t>(Magnitude(value), value < 0);
 }
 

@@ -2,13 +2,14 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+
+#include "util/text_string.h"
 
 namespace dovex_util {
 
-std::string UnsignedDecimal(std::uint64_t value);
-std::string SignedDecimal(std::int64_t value);
-std::wstring WideUnsignedDecimal(std::uint64_t value);
-std::wstring WideSignedDecimal(std::int64_t value);
+dovex_util::ByteString UnsignedDecimal(std::uint64_t value);
+dovex_util::ByteString SignedDecimal(std::int64_t value);
+dovex_util::WideString WideUnsignedDecimal(std::uint64_t value);
+dovex_util::WideString WideSignedDecimal(std::int64_t value);
 
 }  // namespace dovex_util

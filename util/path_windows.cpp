@@ -1,10 +1,10 @@
 #include "util/path_windows.h"
 
 #include <cwchar>
-#include <vector>
 
 #include "util/file_windows.h"
 #include "util/logging.h"
+#include "util/wide_string_list.h"
 
 namespace dovex_util {
 
@@ -18,7 +18,7 @@ bool IsDriveLetter(wchar_t c) {
   return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
 }
 
-bool IsDriveSpecifierAt(const std::wstring& path, std::size_t index) {
+bool IsDriveSpecifierAt(const dovex_util::WideString& path, std::size_t index) {
   return path.size() > index + 1 && IsDriveLetter(path[index]) &&
          path[index + 1] == L':';
 }
@@ -36,13 +36,13 @@ const char kNetworkPathsUnsupported[] = "network paths are unsupported";
 
 }  // namespace
 
-bool HasNamespacePrefix(const std::wstring& path) {
+bool HasNamespacePrefix(const dovex_util::WideString& path) {
   if (path.size() < 4 || path[0] != L'\\' || path[3] != L'\\') return false;
   return (path[1] == L'\\' && (path[2] == L'?' || path[2] == L'.')) ||
          (path[1] == L'?' && path[2] == L'?');
 }
 
-bool MatchWindowsRoot(const std::wstring& path, bool root_only) {
+bool MatchWindowsRoot(const dovex_util::WideString& path, bool root_only) {
   const auto fits = [&](std::size_t n) {
     return root_only ? path.size() == n : path.size() >= n;
   };
@@ -54,11 +54,11 @@ bool MatchWindowsRoot(const std::wstring& path, bool root_only) {
          IsSeparator(path[6]);
 }
 
-bool HasWindowsRoot(const std::wstring& path) {
+bool HasWindowsRoot(const dovex_util::WideString& path) {
   return MatchWindowsRoot(path, false);
 }
 
-bool IsWindowsRoot(const std::wstring& path) {
+bool IsWindowsRoot(const dovex_util::WideString& path) {
   return MatchWindowsRoot(path, true);
 }
 
@@ -66,25 +66,25 @@ bool IsNullDevicePath(const wchar_t* path) {
   return path != nullptr && IsNullDeviceName(path, std::wcslen(path));
 }
 
-std::wstring NormalizeWindowsPath(std::wstring path) {
-  static const std::wstring kDot(L".");
-  static const std::wstring kDotDot(L"..");
-  if (path.empty()) return std::wstring();
+dovex_util::WideString NormalizeWindowsPath(dovex_util::WideString path) {
+  static const dovex_util::WideString kDot(L".");
+  static const dovex_util::WideString kDotDot(L"..");
+  if (path.empty()) return dovex_util::WideString();
   if (path[0] == L'/') {
-    static const std::string kSource = "util/path_windows";
+    static const dovex_util::ByteString kSource = "util/path_windows";
     (LogEntry(MessageLevel::Fatal, kSource, __LINE__, 36)
      << "NormalizeWindowsPath(" << path << "): expected a Windows path")
         .Emit();
   }
   if (HasNamespacePrefix(path)) path.erase(0, 4);
 
-  std::vector<std::wstring> segments;
+  dovex_util::WideStringList segments;
   std::size_t start = 0;
   while (start <= path.size()) {
     std::size_t end = start;
     while (end < path.size() && !IsSeparator(path[end])) ++end;
     if (end > start) {
-      std::wstring piece = path.substr(start, end - start);
+      dovex_util::WideString piece = path.substr(start, end - start);
       if (piece == kDotDot) {
         // A drive is as high as ".." can climb.
         if (!segments.empty() && !IsDriveSpecifierAt(segments.back(), 0)) {
@@ -101,16 +101,17 @@ std::wstring NormalizeWindowsPath(std::wstring path) {
       IsDriveSpecifierAt(segments[0], 0)) {
     return segments[0] + L'\\';
   }
-  std::wstring result;
-  for (const std::wstring& segment : segments) {
+  dovex_util::WideString result;
+  for (const dovex_util::WideString& segment : segments) {
     if (!result.empty()) result += L'\\';
     result += segment;
   }
   return result;
 }
 
-bool AsWindowsPath(const std::wstring& path, std::wstring* result,
-                   std::string* error) {
+bool AsWindowsPath(const dovex_util::WideString& path,
+                   dovex_util::WideString* result,
+                   dovex_util::ByteString* error) {
   const auto reject = [error](const char* reason) {
     if (error != nullptr) *error = reason;
     return false;
@@ -139,13 +140,13 @@ bool AsWindowsPath(const std::wstring& path, std::wstring* result,
     const char drive = CurrentDriveLetter();
     // A network current directory has no drive to put in front.
     if (drive == '\0') return reject(kNetworkPathsUnsupported);
-    std::wstring on_drive;
+    dovex_util::WideString on_drive;
     on_drive += static_cast<wchar_t>(drive);
     on_drive += L':';
     *result = NormalizeWindowsPath(on_drive + path);
     return true;
   }
-  std::wstring normalized = NormalizeWindowsPath(path);
+  dovex_util::WideString normalized = NormalizeWindowsPath(path);
   // A relative path stays relative: "a\..\c:x" or ".\d:\x" must not come
   // out naming drive c's working directory or the root of drive d.
   if (!IsDriveSpecifierAt(path, 0) && IsDriveSpecifierAt(normalized, 0)) {
@@ -155,8 +156,9 @@ bool AsWindowsPath(const std::wstring& path, std::wstring* result,
   return true;
 }
 
-bool AsExtendedAbsolutePath(const std::wstring& path, std::wstring* result,
-                            std::string* error) {
+bool AsExtendedAbsolutePath(const dovex_util::WideString& path,
+                            dovex_util::WideString* result,
+                            dovex_util::ByteString* error) {
   if (path.empty()) {
     result->clear();
     return true;
@@ -165,10 +167,10 @@ bool AsExtendedAbsolutePath(const std::wstring& path, std::wstring* result,
     *result = L"NUL";
     return true;
   }
-  std::wstring converted;
+  dovex_util::WideString converted;
   if (!AsWindowsPath(path, &converted, error)) return false;
   if (!HasWindowsRoot(converted)) {
-    const std::wstring directory = GetLowerCaseCurrentDirectory();
+    const dovex_util::WideString directory = GetLowerCaseCurrentDirectory();
     // "\\?\" before a network directory would name no path at all.
     if (DriveLetterOfDirectory(directory) == '\0') {
       if (error != nullptr) *error = kNetworkPathsUnsupported;
@@ -184,30 +186,31 @@ bool AsExtendedAbsolutePath(const std::wstring& path, std::wstring* result,
   return true;
 }
 
-bool AsExtendedAbsolutePath(const wchar_t* path, std::wstring* result,
-                            std::string* error) {
-  return AsExtendedAbsolutePath(std::wstring(path != nullptr ? path : L""),
-                                result, error);
+bool AsExtendedAbsolutePath(const wchar_t* path, dovex_util::WideString* result,
+                            dovex_util::ByteString* error) {
+  return AsExtendedAbsolutePath(
+      dovex_util::WideString(path != nullptr ? path : L""), result, error);
 }
 
-void AddLongPathPrefixIfNeeded(std::wstring* path) {
+void AddLongPathPrefixIfNeeded(dovex_util::WideString* path) {
   if (path->size() >= 260 && !HasNamespacePrefix(*path)) {
     path->insert(0, kExtendedPrefix);
   }
 }
 
-std::pair<std::wstring, std::wstring> SplitAtLastSeparator(
-    const std::wstring& path) {
+std::pair<dovex_util::WideString, dovex_util::WideString> SplitAtLastSeparator(
+    const dovex_util::WideString& path) {
   if (path.empty()) return {};
   const std::size_t pos = path.find_last_of(L"/\\");
-  if (pos == std::wstring::npos) return {std::wstring(), path};
+  if (pos == dovex_util::WideString::npos)
+    return {dovex_util::WideString(), path};
   if ((pos == 2 || pos == 6) && IsWindowsRoot(path.substr(0, pos + 1))) {
     return {path.substr(0, pos + 1), path.substr(pos + 1)};
   }
   return {path.substr(0, pos == 0 ? 1 : pos), path.substr(pos + 1)};
 }
 
-char DriveLetterOfDirectory(const std::wstring& directory) {
+char DriveLetterOfDirectory(const dovex_util::WideString& directory) {
   const std::size_t index = HasNamespacePrefix(directory) ? 4 : 0;
   // A network directory (\\server\share, \\?\UNC\server\share) has
   // none: its first characters are no drive.

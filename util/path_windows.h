@@ -3,8 +3,9 @@
 // only system state read is the current directory (util/file_windows).
 #pragma once
 
-#include <string>
 #include <utility>
+
+#include "util/text_string.h"
 
 namespace dovex_util {
 
@@ -12,38 +13,40 @@ namespace dovex_util {
 // leaves result unchanged and, if error is given, writes one of
 // "network paths are unsupported", "working-directory relative paths are
 // unsupported", "Unix-style paths are unsupported".
-bool AsWindowsPath(const std::wstring& path, std::wstring* result,
-                   std::string* error);
+bool AsWindowsPath(const dovex_util::WideString& path,
+                   dovex_util::WideString* result,
+                   dovex_util::ByteString* error);
 
 // Drops "." and "..", joins the segments with '\'. A path starting with '/'
 // is a programming error (fatal, status 36).
-std::wstring NormalizeWindowsPath(std::wstring path);
+dovex_util::WideString NormalizeWindowsPath(dovex_util::WideString path);
 
 // An absolute path with the "\\?\" prefix, for Windows file calls.
-bool AsExtendedAbsolutePath(const std::wstring& path, std::wstring* result,
-                            std::string* error);
-bool AsExtendedAbsolutePath(const wchar_t* path, std::wstring* result,
-                            std::string* error);
+bool AsExtendedAbsolutePath(const dovex_util::WideString& path,
+                            dovex_util::WideString* result,
+                            dovex_util::ByteString* error);
+bool AsExtendedAbsolutePath(const wchar_t* path, dovex_util::WideString* result,
+                            dovex_util::ByteString* error);
 
 // Puts "\\?\" in front of a path of 260 characters or more that has no
 // namespace prefix.
-void AddLongPathPrefixIfNeeded(std::wstring* path);
+void AddLongPathPrefixIfNeeded(dovex_util::WideString* path);
 
 // "\\?\", "\\.\" or "\??\" at the start.
-bool HasNamespacePrefix(const std::wstring& path);
-bool MatchWindowsRoot(const std::wstring& path, bool root_only);
-bool HasWindowsRoot(const std::wstring& path);
-bool IsWindowsRoot(const std::wstring& path);
+bool HasNamespacePrefix(const dovex_util::WideString& path);
+bool MatchWindowsRoot(const dovex_util::WideString& path, bool root_only);
+bool HasWindowsRoot(const dovex_util::WideString& path);
+bool IsWindowsRoot(const dovex_util::WideString& path);
 // "/dev/null" or "NUL" in any letter case; false for null or empty.
 bool IsNullDevicePath(const wchar_t* path);
 
 // (directory part, last part); a root keeps its separator.
-std::pair<std::wstring, std::wstring> SplitAtLastSeparator(
-    const std::wstring& path);
+std::pair<dovex_util::WideString, dovex_util::WideString> SplitAtLastSeparator(
+    const dovex_util::WideString& path);
 
 // The drive letter of a directory path, lower case; '\0' for one that is
 // not on a drive (a network directory).
-char DriveLetterOfDirectory(const std::wstring& directory);
+char DriveLetterOfDirectory(const dovex_util::WideString& directory);
 // The current directory's drive letter, lower case; '\0' when the current
 // directory is on the network. Paths that need the current directory then
 // give "network paths are unsupported".

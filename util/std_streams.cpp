@@ -7,8 +7,8 @@
 
 namespace dovex_util {
 
-std::string ToTextModeLineEnds(const std::string& bytes) {
-  std::string out;
+dovex_util::ByteString ToTextModeLineEnds(const dovex_util::ByteString& bytes) {
+  dovex_util::ByteString out;
   out.reserve(bytes.size() + bytes.size() / 16 + 2);
   for (char c : bytes) {
     if (c == '\n') out += '\r';
@@ -17,8 +17,8 @@ std::string ToTextModeLineEnds(const std::string& bytes) {
   return out;
 }
 
-std::size_t ConsolePieceLength(const std::wstring& text, std::size_t start,
-                               std::size_t limit) {
+std::size_t ConsolePieceLength(const dovex_util::WideString& text,
+                               std::size_t start, std::size_t limit) {
   const std::size_t remaining = text.size() - start;
   if (remaining <= limit) return remaining;
   std::size_t length = limit;
@@ -30,7 +30,7 @@ std::size_t ConsolePieceLength(const std::wstring& text, std::size_t start,
   return length;
 }
 
-bool WriteAllBytes(HANDLE handle, const std::string& bytes) {
+bool WriteAllBytes(HANDLE handle, const dovex_util::ByteString& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     DWORD written = 0;
@@ -52,11 +52,11 @@ bool IsConsole(HANDLE handle) {
   return GetConsoleMode(handle, &mode) != 0;
 }
 
-bool WriteWide(DWORD which, const std::wstring& text) {
+bool WriteWide(DWORD which, const dovex_util::WideString& text) {
   HANDLE handle = GetStdHandle(which);
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
   if (IsConsole(handle)) {
-    std::wstring console_text;
+    dovex_util::WideString console_text;
     console_text.reserve(text.size() + 4);
     for (wchar_t c : text) {
       if (c == L'\n') console_text += L'\r';
@@ -81,16 +81,16 @@ bool WriteWide(DWORD which, const std::wstring& text) {
 
 }  // namespace
 
-void WriteStdErrWide(const std::wstring& text) {
+void WriteStdErrWide(const dovex_util::WideString& text) {
   WriteWide(STD_ERROR_HANDLE, text);
 }
 
-int WriteStdOutWide(const std::wstring& text) {
+int WriteStdOutWide(const dovex_util::WideString& text) {
   return WriteWide(STD_OUTPUT_HANDLE, text) ? static_cast<int>(text.size())
                                             : -1;
 }
 
-void WriteStdErrNarrow(const std::string& text) {
+void WriteStdErrNarrow(const dovex_util::ByteString& text) {
   HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
   WriteAllBytes(handle, ToTextModeLineEnds(text));

@@ -3,25 +3,25 @@
 // CR LF), wide text as UTF-8 in files and pipes and as Unicode on a console.
 #pragma once
 
-#include <string>
+#include "util/text_string.h"
 
 namespace dovex_util {
 
 // Wide text: Unicode characters on a console, UTF-8 bytes elsewhere.
-void WriteStdErrWide(const std::wstring& text);
+void WriteStdErrWide(const dovex_util::WideString& text);
 // Returns the number of characters written, or -1 on failure.
-int WriteStdOutWide(const std::wstring& text);
+int WriteStdOutWide(const dovex_util::WideString& text);
 
 // Narrow text, byte for byte (as the narrow text-mode stream writes it).
-void WriteStdErrNarrow(const std::string& text);
+void WriteStdErrNarrow(const dovex_util::ByteString& text);
 
 // How much of text, from start, goes to the console in one piece: at most
 // limit characters, ending before a high surrogate so that no piece splits
 // a surrogate pair (a limit of 1 takes the pair whole).
-std::size_t ConsolePieceLength(const std::wstring& text, std::size_t start,
-                               std::size_t limit);
+std::size_t ConsolePieceLength(const dovex_util::WideString& text,
+                               std::size_t start, std::size_t limit);
 
 // Text-mode translation: every "\n" becomes "\r\n", whatever precedes it.
-std::string ToTextModeLineEnds(const std::string& bytes);
+dovex_util::ByteString ToTextModeLineEnds(const dovex_util::ByteString& bytes);
 
 }  // namespace dovex_util

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+
+#include "util/text_string.h"
 
 namespace dovex_util {
 
 // The system's narrow message text for a Windows error code in the user's
 // default language, exactly as returned (its trailing CR LF kept); false
 // when the system has none.
-bool SystemMessageText(std::uint32_t code, std::string* text);
+bool SystemMessageText(std::uint32_t code, dovex_util::ByteString* text);
 
 }  // namespace dovex_util

@@ -23,7 +23,8 @@ std::size_t Latin1ToWide(wchar_t* destination, const char* source,
   return length;
 }
 
-void AppendLatin1(std::wstring& out, const char* bytes, std::size_t size) {
+void AppendLatin1(dovex_util::WideString& out, const char* bytes,
+                  std::size_t size) {
   // Sized once and filled by index: the MANIFEST reader widens every line.
   const std::size_t start = out.size();
   out.resize(start + size);
@@ -52,15 +53,15 @@ namespace {
 
 // The echo shows the source as it is: narrow text byte for byte, wide text
 // as UTF-8 so that the offending character can be seen.
-std::string EchoOf(const char* source) { return source; }
-std::string EchoOf(const wchar_t* source) {
+dovex_util::ByteString EchoOf(const char* source) { return source; }
+dovex_util::ByteString EchoOf(const wchar_t* source) {
   return WideToUtf8(source, std::wcslen(source));
 }
 
 }  // namespace
 
 template <typename Source, typename Target>
-std::basic_string<Target> UstringToVstring(
+dovex_util::BasicString<Target> UstringToVstring(
     const Source* source,
     std::size_t (*convert)(Target*, const Source*, std::size_t)) {
   const std::size_t length = convert(nullptr, source, 0);
@@ -72,24 +73,24 @@ std::basic_string<Target> UstringToVstring(
   std::unique_ptr<Target[]> target(new Target[length + 1]);
   convert(target.get(), source, length + 1);
   target[length] = Target();
-  return std::basic_string<Target>(target.get());
+  return dovex_util::BasicString<Target>(target.get());
 }
 
-template std::wstring UstringToVstring<char, wchar_t>(
+template dovex_util::WideString UstringToVstring<char, wchar_t>(
     const char*, std::size_t (*)(wchar_t*, const char*, std::size_t));
-template std::string UstringToVstring<wchar_t, char>(
+template dovex_util::ByteString UstringToVstring<wchar_t, char>(
     const wchar_t*, std::size_t (*)(char*, const wchar_t*, std::size_t));
 
-std::wstring NarrowToWide(const std::string& narrow) {
+dovex_util::WideString NarrowToWide(const dovex_util::ByteString& narrow) {
   return UstringToVstring<char, wchar_t>(narrow.c_str(), &Latin1ToWide);
 }
 
-std::string WideToNarrow(const std::wstring& wide) {
+dovex_util::ByteString WideToNarrow(const dovex_util::WideString& wide) {
   return UstringToVstring<wchar_t, char>(wide.c_str(), &WideToLatin1);
 }
 
-std::string WideToUtf8(const wchar_t* wide, std::size_t length) {
-  std::string out;
+dovex_util::ByteString WideToUtf8(const wchar_t* wide, std::size_t length) {
+  dovex_util::ByteString out;
   out.reserve(length);
   for (std::size_t i = 0; i < length; ++i) {
     unsigned long code = static_cast<unsigned>(wide[i]);

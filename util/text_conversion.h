@@ -3,7 +3,8 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+
+#include "util/text_string.h"
 
 namespace dovex_util {
 
@@ -21,22 +22,22 @@ std::size_t WideToLatin1(char* destination, const wchar_t* source,
 // invalid input it writes 'UstringToVstring: invalid input "<source>"' to
 // standard error and ends the process with status 37.
 template <typename Source, typename Target>
-std::basic_string<Target> UstringToVstring(const Source* source,
-                                           std::size_t (*convert)(Target*,
-                                                                  const Source*,
-                                                                  std::size_t));
+dovex_util::BasicString<Target> UstringToVstring(
+    const Source* source,
+    std::size_t (*convert)(Target*, const Source*, std::size_t));
 
 // Appends every byte of bytes[0, size) as the Latin-1 character of the same
 // value, NULs included.
-void AppendLatin1(std::wstring& out, const char* bytes, std::size_t size);
+void AppendLatin1(dovex_util::WideString& out, const char* bytes,
+                  std::size_t size);
 
 // Both stop at the first NUL of their input, as the C conversions do.
-std::wstring NarrowToWide(const std::string& narrow);
-std::string WideToNarrow(const std::wstring& wide);
+dovex_util::WideString NarrowToWide(const dovex_util::ByteString& narrow);
+dovex_util::ByteString WideToNarrow(const dovex_util::WideString& wide);
 
 // UTF-8 for output to files and pipes; unpaired surrogates become U+FFFD.
-std::string WideToUtf8(const wchar_t* wide, std::size_t length);
-inline std::string WideToUtf8(const std::wstring& wide) {
+dovex_util::ByteString WideToUtf8(const wchar_t* wide, std::size_t length);
+inline dovex_util::ByteString WideToUtf8(const dovex_util::WideString& wide) {
   return WideToUtf8(wide.data(), wide.size());
 }
 

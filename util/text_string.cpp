@@ -225,6 +225,15 @@ BasicString<Char>& BasicString<Char>::assign(const Char* text,
 }
 
 template <typename Char>
+BasicString<Char>& BasicString<Char>::assign(const BasicString& text,
+                                             std::size_t at,
+                                             std::size_t length) {
+  if (at > text.size_) OutOfRange();
+  const std::size_t rest = text.size_ - at;
+  return assign(text.text_ + at, length < rest ? length : rest);
+}
+
+template <typename Char>
 BasicString<Char>& BasicString<Char>::insert(std::size_t at, const Char* text) {
   return insert(at, BasicString(text));
 }

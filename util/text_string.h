@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace dovex_util {
 
@@ -47,6 +48,9 @@ class BasicString {
   const Char* data() const { return text_; }
   Char* data() { return text_; }
   const Char* c_str() const { return text_; }
+  operator std::basic_string_view<Char>() const noexcept {  // NOLINT
+    return std::basic_string_view<Char>(text_, size_);
+  }
   const Char& operator[](std::size_t at) const { return text_[at]; }
   Char& operator[](std::size_t at) { return text_[at]; }
   const Char* begin() const { return text_; }
@@ -61,6 +65,11 @@ class BasicString {
   void clear();
   void push_back(Char c);
   void pop_back() { text_[--size_] = Char(); }
+  void swap(BasicString& other) noexcept {
+    BasicString taken = static_cast<BasicString&&>(other);
+    other = static_cast<BasicString&&>(*this);
+    *this = static_cast<BasicString&&>(taken);
+  }
 
   BasicString& append(const Char* text, std::size_t length);
   BasicString& append(const Char* text);
@@ -70,6 +79,9 @@ class BasicString {
                       std::size_t length);
   BasicString& append(std::size_t count, Char c);
   BasicString& assign(const Char* text, std::size_t length);
+  // text.substr(at, length), assigned.
+  BasicString& assign(const BasicString& text, std::size_t at,
+                      std::size_t length);
   BasicString& operator+=(const BasicString& text) { return append(text); }
   BasicString& operator+=(const Char* text) { return append(text); }
   BasicString& operator+=(Char c) {

@@ -63,7 +63,7 @@ bool DecodeMultiByte(const unsigned char* bytes, std::size_t size,
   return true;
 }
 
-void AppendUtf8Of(unsigned long code, std::string* out) {
+void AppendUtf8Of(unsigned long code, dovex_util::ByteString* out) {
   if (code < 0x80) {
     *out += static_cast<char>(code);
   } else if (code < 0x800) {
@@ -99,7 +99,8 @@ bool IsWellFormedUtf8(const char* data, std::size_t size) {
   return true;
 }
 
-void AppendUtf8OrLatin1(const char* data, std::size_t size, std::wstring* out) {
+void AppendUtf8OrLatin1(const char* data, std::size_t size,
+                        dovex_util::WideString* out) {
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data);
   // UTF-16 never needs more units than UTF-8 has bytes, so one resize is
   // enough either way, and the common all-ASCII line costs one pass.
@@ -138,7 +139,8 @@ void AppendUtf8OrLatin1(const char* data, std::size_t size, std::wstring* out) {
   out->resize(start + written);
 }
 
-bool AppendUtf16AsUtf8(const wchar_t* data, std::size_t size, std::string* out,
+bool AppendUtf16AsUtf8(const wchar_t* data, std::size_t size,
+                       dovex_util::ByteString* out,
                        std::size_t* lone_surrogate_at) {
   const std::size_t start = out->size();
   out->reserve(start + size);

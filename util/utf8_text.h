@@ -4,7 +4,8 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+
+#include "util/text_string.h"
 
 namespace dovex_util {
 
@@ -17,10 +18,12 @@ bool IsWellFormedUtf8(const char* data, std::size_t size);
 // Appends bytes [data, data+size) to *out as UTF-16: as UTF-8 when the bytes
 // are well-formed UTF-8, else byte for byte as Latin-1. The choice is made
 // for the whole range at once, so a caller decides per value or per line.
-void AppendUtf8OrLatin1(const char* data, std::size_t size, std::wstring* out);
+void AppendUtf8OrLatin1(const char* data, std::size_t size,
+                        dovex_util::WideString* out);
 
-inline std::wstring Utf8OrLatin1ToWide(const std::string& bytes) {
-  std::wstring wide;
+inline dovex_util::WideString Utf8OrLatin1ToWide(
+    const dovex_util::ByteString& bytes) {
+  dovex_util::WideString wide;
   AppendUtf8OrLatin1(bytes.data(), bytes.size(), &wide);
   return wide;
 }
@@ -30,7 +33,8 @@ inline std::wstring Utf8OrLatin1ToWide(const std::string& bytes) {
 // is stored in *lone_surrogate_at (when not null), and the result is false.
 // Where wchar_t is 32 bits wide, a unit above U+FFFF is taken as that code
 // point (one above U+10FFFF is refused the same way).
-bool AppendUtf16AsUtf8(const wchar_t* data, std::size_t size, std::string* out,
+bool AppendUtf16AsUtf8(const wchar_t* data, std::size_t size,
+                       dovex_util::ByteString* out,
                        std::size_t* lone_surrogate_at);
 
 }  // namespace dovex_util

@@ -4,12 +4,12 @@
 
 #include <windows.h>
 
-#include <string>
+#include "util/text_string.h"
 
 namespace dovex_util {
 
 // WriteFile in chunks until every byte is written; false when a call fails
 // or writes nothing.
-bool WriteAllBytes(HANDLE handle, const std::string& bytes);
+bool WriteAllBytes(HANDLE handle, const dovex_util::ByteString& bytes);
 
 }  // namespace dovex_util

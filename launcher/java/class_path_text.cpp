@@ -1,7 +1,5 @@
 #include "launcher/java/class_path_text.h"
 
-#include <unordered_map>
-
 #include "launcher/diagnostics.h"
 #include "launcher/file_env.h"
 #include "launcher/java/classpath_manifest.h"
@@ -10,25 +8,29 @@
 #include "native/windows/junction_create.h"
 #include "util/number_text.h"
 #include "util/path_windows.h"
+#include "util/text_table.h"
 
 namespace mivra::launcher {
 
-std::wstring ClassPathTextFor(const std::wstring& classpath,
-                              const std::wstring& manifest_dir_as_given,
-                              const std::wstring& junction_folder) {
+dovex_util::WideString ClassPathTextFor(
+    const dovex_util::WideString& classpath,
+    const dovex_util::WideString& manifest_dir_as_given,
+    const dovex_util::WideString& junction_folder) {
   // Drives are compared, and paths related, in the plain form.
-  const std::wstring manifest_dir =
+  const dovex_util::WideString manifest_dir =
       WithoutPrefixBeforeDrive(manifest_dir_as_given);
-  std::wstring class_path_text = L"Class-Path:";
+  dovex_util::WideString class_path_text = L"Class-Path:";
   class_path_text.reserve(classpath.size() + classpath.size() / 4 + 16);
   // Target folder -> the junction made for it during this call.
-  std::unordered_map<std::wstring, std::wstring> junction_table;
+  dovex_util::TextTable<dovex_util::WideString, dovex_util::WideString>
+      junction_table;
   int junction_counter = 0;
-  for (const std::wstring& piece : SplitAtSeparator(classpath, L';')) {
-    std::wstring entry = piece;
+  for (const dovex_util::WideString& piece :
+       SplitAtSeparator(classpath, L';')) {
+    dovex_util::WideString entry = piece;
     bool is_directory;
     if (dovex_util::HasWindowsRoot(entry)) {
-      std::wstring normalized;
+      dovex_util::WideString normalized;
       if (!NormalizeAndLowercase(entry, &normalized)) {
         FatalLauncherError("CreateClasspathJar failed");
       }
@@ -42,28 +44,28 @@ std::wstring ClassPathTextFor(const std::wstring& classpath,
       }
       is_directory = IsExistingNormalizedDirectory(normalized);
       if (normalized[0] != manifest_dir[0]) {
-        const std::wstring target = JunctionTargetFor(normalized);
-        auto junction = junction_table.find(target);
-        if (junction == junction_table.end()) {
-          const std::wstring path =
+        const dovex_util::WideString target = JunctionTargetFor(normalized);
+        if (junction_table.Find(target) == nullptr) {
+          const dovex_util::WideString path =
               junction_folder + L"\\" +
               dovex_util::WideSignedDecimal(junction_counter++);
-          std::wstring error;
+          dovex_util::WideString error;
           if (native::CreateJunction(path, target, &error) !=
               native::kJunctionOk) {
             FatalLauncherError("CreateClasspathJar failed: %s", error);
           }
-          junction = junction_table.emplace(target, path).first;
+          junction_table.Add(target, path);
         }
-        normalized = junction->second + L"\\" + PathBaseName(normalized);
+        normalized =
+            *junction_table.Find(target) + L"\\" + PathBaseName(normalized);
       }
-      std::wstring relative;
+      dovex_util::WideString relative;
       if (!RelativePathFrom(normalized, manifest_dir, &relative)) {
         FatalLauncherError("CreateClasspathJar failed");
       }
       // The jar's own folder: an empty entry would vanish from the
       // Class-Path, so it is named as "./".
-      entry = relative.empty() ? std::wstring(L".\\") : relative;
+      entry = relative.empty() ? dovex_util::WideString(L".\\") : relative;
     } else {
       is_directory =
           !entry.empty() && IsExistingDirectory(manifest_dir + L"\\" + entry);

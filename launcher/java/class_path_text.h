@@ -1,7 +1,7 @@
 // The Class-Path text of a classpath jar's manifest.
 #pragma once
 
-#include <string>
+#include "util/text_string.h"
 
 namespace mivra::launcher {
 
@@ -10,8 +10,9 @@ namespace mivra::launcher {
 // folder, normalised); a folder on another drive is reached through a
 // junction made in junction_folder (0, 1, ... in order of first use).
 // Folders of classes end in "/". Failures end the process.
-std::wstring ClassPathTextFor(const std::wstring& classpath,
-                              const std::wstring& manifest_dir,
-                              const std::wstring& junction_folder);
+dovex_util::WideString ClassPathTextFor(
+    const dovex_util::WideString& classpath,
+    const dovex_util::WideString& manifest_dir,
+    const dovex_util::WideString& junction_folder);
 
 }  // namespace mivra::launcher

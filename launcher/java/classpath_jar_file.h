@@ -1,7 +1,7 @@
 // Writing a manifest-only classpath jar without the jar tool.
 #pragma once
 
-#include <string>
+#include "util/text_string.h"
 
 namespace mivra::launcher {
 
@@ -10,8 +10,8 @@ namespace mivra::launcher {
 // The bytes go to temp_path first and are renamed into place, so a jar that
 // cannot be written in full leaves neither file behind. Every failure ends
 // the process with a message naming the jar and the reason.
-void WriteClasspathJar(const std::wstring& jar_path,
-                       const std::wstring& temp_path,
-                       const std::string& manifest_bytes);
+void WriteClasspathJar(const dovex_util::WideString& jar_path,
+                       const dovex_util::WideString& temp_path,
+                       const dovex_util::ByteString& manifest_bytes);
 
 }  // namespace mivra::launcher

@@ -22,17 +22,17 @@ DosDateTime Now() {
 
 }  // namespace
 
-void WriteClasspathJar(const std::wstring& jar_path,
-                       const std::wstring& temp_path,
-                       const std::string& manifest_bytes) {
-  std::string archive;
+void WriteClasspathJar(const dovex_util::WideString& jar_path,
+                       const dovex_util::WideString& temp_path,
+                       const dovex_util::ByteString& manifest_bytes) {
+  dovex_util::ByteString archive;
   if (!StoredZipArchive(kManifestEntryName, manifest_bytes, Now(), &archive)) {
     FatalLauncherError(
         "Couldn't write classpath jar %s: its manifest (%hs bytes) is too "
         "large for a zip archive",
         jar_path, dovex_util::UnsignedDecimal(manifest_bytes.size()));
   }
-  std::string reason;
+  dovex_util::ByteString reason;
   if (!WriteNewFileViaTemp(jar_path, temp_path, archive, &reason)) {
     FatalLauncherError("Couldn't write classpath jar %s: %hs", jar_path,
                        reason);

@@ -3,27 +3,30 @@
 // the same names that a run makes.
 #pragma once
 
-#include <string>
+#include "util/text_string.h"
 
 namespace mivra::launcher {
 
 // program-R-classpath.jar: the jar the VM gets.
-inline std::wstring ClasspathJarPath(const std::wstring& program_path,
-                                     const std::wstring& run_id) {
+inline dovex_util::WideString ClasspathJarPath(
+    const dovex_util::WideString& program_path,
+    const dovex_util::WideString& run_id) {
   return program_path + L"-" + run_id + L"-classpath.jar";
 }
 
 // program-R-classpath.tmp: the jar while the launcher writes it, renamed
 // to the jar once whole. As long as the jar's name, so that a name too long
 // for the file system fails at once rather than only at the rename.
-inline std::wstring ClasspathJarTempPath(const std::wstring& program_path,
-                                         const std::wstring& run_id) {
+inline dovex_util::WideString ClasspathJarTempPath(
+    const dovex_util::WideString& program_path,
+    const dovex_util::WideString& run_id) {
   return program_path + L"-" + run_id + L"-classpath.tmp";
 }
 
 // program-R.jar_manifest: the manifest handed to the jar tool.
-inline std::wstring JarManifestPath(const std::wstring& program_path,
-                                    const std::wstring& run_id) {
+inline dovex_util::WideString JarManifestPath(
+    const dovex_util::WideString& program_path,
+    const dovex_util::WideString& run_id) {
   return program_path + L"-" + run_id + L".jar_manifest";
 }
 

@@ -16,10 +16,11 @@ bool IsUtf8Continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 }  // namespace
 
-std::wstring ClassPathEntryManifestForm(const std::wstring& entry) {
+dovex_util::WideString ClassPathEntryManifestForm(
+    const dovex_util::WideString& entry) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  const std::string utf8 = dovex_util::WideToUtf8(entry);
-  std::wstring form;
+  const dovex_util::ByteString utf8 = dovex_util::WideToUtf8(entry);
+  dovex_util::WideString form;
   form.reserve(utf8.size());
   for (const char c : utf8) {
     const unsigned char byte = static_cast<unsigned char>(c);
@@ -36,14 +37,14 @@ std::wstring ClassPathEntryManifestForm(const std::wstring& entry) {
   return form;
 }
 
-void WriteClassPathEntry(const std::wstring& entry,
-                         std::wstring* class_path_text) {
+void WriteClassPathEntry(const dovex_util::WideString& entry,
+                         dovex_util::WideString* class_path_text) {
   *class_path_text += L' ';
   *class_path_text += ClassPathEntryManifestForm(entry);
 }
 
-void WriteClassPathDirectoryEntry(const std::wstring& entry,
-                                  std::wstring* class_path_text) {
+void WriteClassPathDirectoryEntry(const dovex_util::WideString& entry,
+                                  dovex_util::WideString* class_path_text) {
   WriteClassPathEntry(entry, class_path_text);
   // An empty entry stays empty: "/" alone would name the drive's root.
   if (!entry.empty() && class_path_text->back() != L'/') {
@@ -51,9 +52,10 @@ void WriteClassPathDirectoryEntry(const std::wstring& entry,
   }
 }
 
-std::string ClassPathManifestBytes(const std::wstring& class_path_text) {
-  const std::string text = dovex_util::WideToUtf8(class_path_text);
-  std::string bytes = "Manifest-Version: 1.0\r\n";
+dovex_util::ByteString ClassPathManifestBytes(
+    const dovex_util::WideString& class_path_text) {
+  const dovex_util::ByteString text = dovex_util::WideToUtf8(class_path_text);
+  dovex_util::ByteString bytes = "Manifest-Version: 1.0\r\n";
   for (std::size_t start = 0; start < text.size();) {
     std::size_t end =
         text.size() - start > kPieceBytes ? start + kPieceBytes : text.size();

@@ -10,27 +10,29 @@
 // manifest ASCII, whatever reads or re-wraps it).
 #pragma once
 
-#include <string>
+#include "util/text_string.h"
 
 namespace mivra::launcher {
 
 // The entry in manifest form: every '\' as '/', the bytes listed above as
 // %XX (upper-case hex) of their UTF-8 encoding, the rest unchanged.
-std::wstring ClassPathEntryManifestForm(const std::wstring& entry);
+dovex_util::WideString ClassPathEntryManifestForm(
+    const dovex_util::WideString& entry);
 
 // Appends one space and the entry's manifest form to the Class-Path text.
-void WriteClassPathEntry(const std::wstring& entry,
-                         std::wstring* class_path_text);
+void WriteClassPathEntry(const dovex_util::WideString& entry,
+                         dovex_util::WideString* class_path_text);
 
 // The same for a directory of classes: the VM takes an entry without a
 // trailing '/' for a jar file, so one is added when missing.
-void WriteClassPathDirectoryEntry(const std::wstring& entry,
-                                  std::wstring* class_path_text);
+void WriteClassPathDirectoryEntry(const dovex_util::WideString& entry,
+                                  dovex_util::WideString* class_path_text);
 
 // The bytes of the manifest file: "Manifest-Version: 1.0", then the
 // Class-Path text as UTF-8 cut into pieces of at most 71 bytes, never inside
 // a character; the first piece as it is, each further one after one space
 // (so no line exceeds 72 bytes); every line ends with CR LF.
-std::string ClassPathManifestBytes(const std::wstring& class_path_text);
+dovex_util::ByteString ClassPathManifestBytes(
+    const dovex_util::WideString& class_path_text);
 
 }  // namespace mivra::launcher

@@ -15,40 +15,42 @@
 #include "launcher/quoting.h"
 #include "util/file_windows.h"
 #include "util/path_windows.h"
+#include "util/wide_string_list.h"
 
 namespace mivra::launcher {
 
 namespace {
 
-std::wstring AbsoluteAgainstCurrentDirectory(const std::wstring& path) {
+dovex_util::WideString AbsoluteAgainstCurrentDirectory(
+    const dovex_util::WideString& path) {
   if (dovex_util::HasWindowsRoot(path)) return path;
   return dovex_util::GetLowerCaseCurrentDirectory() + L"\\" + path;
 }
 
 }  // namespace
 
-std::wstring JavaBinaryLauncher::GetManifestJarDir(
-    const std::wstring& program_path) const {
+dovex_util::WideString JavaBinaryLauncher::GetManifestJarDir(
+    const dovex_util::WideString& program_path) const {
   const std::size_t separator = program_path.find_last_of(L"/\\");
-  std::wstring dir = separator == std::wstring::npos
-                         ? std::wstring()
-                         : program_path.substr(0, separator);
+  dovex_util::WideString dir = separator == dovex_util::WideString::npos
+                                   ? dovex_util::WideString()
+                                   : program_path.substr(0, separator);
   if (!dovex_util::HasWindowsRoot(program_path)) {
     dir = dovex_util::GetLowerCaseCurrentDirectory() + L"\\" + dir;
   }
-  std::wstring normalized;
+  dovex_util::WideString normalized;
   if (!NormalizeAndLowercase(dir, &normalized)) {
     FatalLauncherError("GetManifestJarDir Failed");
   }
   return normalized;
 }
 
-std::wstring JavaBinaryLauncher::ComputeJunctionBase() const {
+dovex_util::WideString JavaBinaryLauncher::ComputeJunctionBase() const {
   // Made absolute first: a launcher started by a bare name (app.exe, from
   // its own folder) must get a base it can create.
-  const std::wstring base =
+  const dovex_util::WideString base =
       AbsoluteAgainstCurrentDirectory(WithExeExtension(LauncherPath()) + L".j");
-  std::wstring normalized;
+  dovex_util::WideString normalized;
   if (!NormalizeAndLowercase(base, &normalized)) {
     FatalLauncherError("Failed to get normalized junction base directory.");
   }
@@ -62,25 +64,25 @@ void JavaBinaryLauncher::RemoveClasspathJunctions() {
   junction_run_.reset();
 }
 
-std::wstring JavaBinaryLauncher::CreateClasspathJar(
-    const std::wstring& classpath) {
-  const std::wstring program = WithoutExeExtension(LauncherPath());
-  const std::wstring manifest_dir = GetManifestJarDir(program);
-  const std::wstring junction_base = ComputeJunctionBase();
+dovex_util::WideString JavaBinaryLauncher::CreateClasspathJar(
+    const dovex_util::WideString& classpath) {
+  const dovex_util::WideString program = WithoutExeExtension(LauncherPath());
+  const dovex_util::WideString manifest_dir = GetManifestJarDir(program);
+  const dovex_util::WideString junction_base = ComputeJunctionBase();
 
   RemoveDeadRunLeftovers(junction_base, program);
   // Taking the run's lock creates the base (and its parents) too.
-  const std::wstring run_id = RandomAlnumString(10);
+  const dovex_util::WideString run_id = RandomAlnumString(10);
   junction_run_.reset(new JunctionRun(junction_base, run_id));
   if (!junction_run_->Acquire()) {
     FatalLauncherError("CreateClasspathJar failed: cannot take %s: %hs",
                        junction_run_->folder(), LastErrorReasonLine());
   }
 
-  const std::wstring class_path_text =
+  const dovex_util::WideString class_path_text =
       ClassPathTextFor(classpath, manifest_dir, junction_run_->folder());
 
-  const std::wstring jar_path = ClasspathJarPath(program, run_id);
+  const dovex_util::WideString jar_path = ClasspathJarPath(program, run_id);
   // Without a jar tool the launcher writes the jar itself: one stored
   // entry, no manifest file, no extra process.
   if (!HasLaunchValue("jar_bin_path")) {
@@ -89,16 +91,16 @@ std::wstring JavaBinaryLauncher::CreateClasspathJar(
     return jar_path;
   }
 
-  std::wstring manifest_path = JarManifestPath(program, run_id);
+  dovex_util::WideString manifest_path = JarManifestPath(program, run_id);
   dovex_util::AddLongPathPrefixIfNeeded(&manifest_path);
   if (!WriteFileBytes(manifest_path, ClassPathManifestBytes(class_path_text))) {
     FatalLauncherError("Couldn't write jar manifest file: %s", manifest_path);
   }
 
-  const std::wstring jar_tool =
+  const dovex_util::WideString jar_tool =
       Rlocation(RequireLaunchValue("jar_bin_path"), true);
   // Quoted, so that paths with blanks reach the jar tool whole.
-  const std::vector<std::wstring> jar_arguments = {
+  const dovex_util::WideStringList jar_arguments = {
       L"cvfm", QuoteChildArgument(jar_path, false),
       QuoteChildArgument(manifest_path, false)};
   if (RunChildProcess(jar_tool, jar_arguments, true) != 0) {

@@ -4,6 +4,7 @@
 
 #include "launcher/diagnostics.h"
 #include "launcher/java/text_split.h"
+#include "util/wide_string_list.h"
 
 namespace mivra::launcher {
 namespace {
@@ -18,14 +19,14 @@ bool IsCWhiteSpace(wchar_t c) {
 
 }  // namespace
 
-bool MatchFlagPrefix(const std::wstring& argument, const wchar_t* prefix,
-                     std::wstring* value) {
+bool MatchFlagPrefix(const dovex_util::WideString& argument,
+                     const wchar_t* prefix, dovex_util::WideString* value) {
   const std::size_t prefix_length = std::wcslen(prefix);
   if (argument.size() < prefix_length ||
       argument.compare(0, prefix_length, prefix) != 0) {
     return false;
   }
-  std::wstring rest = argument.substr(prefix_length);
+  dovex_util::WideString rest = argument.substr(prefix_length);
   if (rest.size() >= 2 && rest.front() == L'"' && rest.back() == L'"') {
     rest = rest.substr(1, rest.size() - 2);
   }
@@ -33,7 +34,8 @@ bool MatchFlagPrefix(const std::wstring& argument, const wchar_t* prefix,
   return true;
 }
 
-bool ParseDecimalInt32(const std::wstring& text, std::int32_t* value) {
+bool ParseDecimalInt32(const dovex_util::WideString& text,
+                       std::int32_t* value) {
   std::size_t i = 0;
   while (i < text.size() && IsCWhiteSpace(text[i])) ++i;
   bool negative = false;
@@ -55,11 +57,11 @@ bool ParseDecimalInt32(const std::wstring& text, std::int32_t* value) {
   return true;
 }
 
-FlagOutcome ApplyLauncherFlag(const std::wstring& argument, EnvReader read_env,
-                              JavaLauncherFlags* flags) {
-  std::wstring value;
+FlagOutcome ApplyLauncherFlag(const dovex_util::WideString& argument,
+                              EnvReader read_env, JavaLauncherFlags* flags) {
+  dovex_util::WideString value;
   if (argument == L"--debug") {
-    std::wstring port;
+    dovex_util::WideString port;
     const bool set = read_env(L"DEFAULT_JVM_DEBUG_PORT", &port);
     flags->debugger_port = set && !port.empty() ? port : kDefaultDebugPort;
   } else if (MatchFlagPrefix(argument, L"--debug=", &value)) {
@@ -71,7 +73,7 @@ FlagOutcome ApplyLauncherFlag(const std::wstring& argument, EnvReader read_env,
   } else if (MatchFlagPrefix(argument, L"--jvm_flag=", &value)) {
     flags->extra_jvm_options.push_back(value);
   } else if (MatchFlagPrefix(argument, L"--jvm_flags=", &value)) {
-    for (std::wstring& piece : SplitAtSeparator(value, L' ')) {
+    for (dovex_util::WideString& piece : SplitAtSeparator(value, L' ')) {
       flags->extra_jvm_options.push_back(std::move(piece));
     }
   } else if (argument == L"--singlejar") {
@@ -89,12 +91,12 @@ FlagOutcome ApplyLauncherFlag(const std::wstring& argument, EnvReader read_env,
 }
 
 ArgumentScan ScanLauncherArguments(
-    const std::vector<std::wstring>& launcher_arguments, EnvReader read_env,
+    const dovex_util::WideStringList& launcher_arguments, EnvReader read_env,
     JavaLauncherFlags* flags) {
   ArgumentScan scan;
   for (std::size_t i = 1; i < launcher_arguments.size(); ++i) {
-    const std::wstring& argument = launcher_arguments[i];
-    std::wstring wrapped;
+    const dovex_util::WideString& argument = launcher_arguments[i];
+    dovex_util::WideString wrapped;
     FlagOutcome outcome;
     if (MatchFlagPrefix(argument, kWrapperPrefix, &wrapped)) {
       outcome = ApplyLauncherFlag(wrapped, read_env, flags);
@@ -135,8 +137,8 @@ const wchar_t* ArgumentErrorFormat(ArgumentError error) {
   return L"";
 }
 
-std::vector<std::wstring> CollectProgramArguments(
-    const std::vector<std::wstring>& launcher_arguments, EnvReader read_env,
+dovex_util::WideStringList CollectProgramArguments(
+    const dovex_util::WideStringList& launcher_arguments, EnvReader read_env,
     JavaLauncherFlags* flags) {
   ArgumentScan scan =
       ScanLauncherArguments(launcher_arguments, read_env, flags);

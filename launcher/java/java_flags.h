@@ -4,18 +4,19 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
+
+#include "util/text_string.h"
+#include "util/wide_string_list.h"
 
 namespace mivra::launcher {
 
 // The recorded flag state. Empty strings mean "not requested"; later steps
 // test for emptiness, never for having been set.
 struct JavaLauncherFlags {
-  std::wstring debugger_port;
-  std::wstring advice_main_class;
-  std::wstring advice_classpath;
-  std::vector<std::wstring> extra_jvm_options;
+  dovex_util::WideString debugger_port;
+  dovex_util::WideString advice_main_class;
+  dovex_util::WideString advice_classpath;
+  dovex_util::WideStringList extra_jvm_options;
   bool use_deploy_jar = false;
   bool print_java_only = false;
   std::int32_t classpath_char_limit = 7000;
@@ -23,18 +24,19 @@ struct JavaLauncherFlags {
 
 // Reads an environment variable; false when it is unset or empty. The
 // launcher passes ReadEnvVar; tests pass a fake.
-using EnvReader = bool (*)(const std::wstring& name, std::wstring* value);
+using EnvReader = bool (*)(const dovex_util::WideString& name,
+                           dovex_util::WideString* value);
 
 // True when argument starts with prefix (exact, per UTF-16 code unit); the
 // rest goes to *value, with one pair of surrounding double quotes removed.
 // False leaves *value untouched.
-bool MatchFlagPrefix(const std::wstring& argument, const wchar_t* prefix,
-                     std::wstring* value);
+bool MatchFlagPrefix(const dovex_util::WideString& argument,
+                     const wchar_t* prefix, dovex_util::WideString* value);
 
 // Standard string-to-integer reading: leading white space, an optional
 // sign, then digits up to the first non-digit ("12abc" is 12). False when
 // no digit follows, or when the number does not fit 32 bits signed.
-bool ParseDecimalInt32(const std::wstring& text, std::int32_t* value);
+bool ParseDecimalInt32(const dovex_util::WideString& text, std::int32_t* value);
 
 enum class FlagOutcome {
   kNotAFlag,      // nothing changed
@@ -45,8 +47,8 @@ enum class FlagOutcome {
 // Tests the argument against the nine launcher flags, in their fixed order,
 // and applies the first that matches. "--debug" reads
 // "DEFAULT_JVM_DEBUG_PORT" through read_env at that moment.
-FlagOutcome ApplyLauncherFlag(const std::wstring& argument, EnvReader read_env,
-                              JavaLauncherFlags* flags);
+FlagOutcome ApplyLauncherFlag(const dovex_util::WideString& argument,
+                              EnvReader read_env, JavaLauncherFlags* flags);
 
 enum class ArgumentError {
   kNone,
@@ -55,16 +57,17 @@ enum class ArgumentError {
 };
 
 struct ArgumentScan {
-  std::vector<std::wstring> program_arguments;
+  dovex_util::WideStringList program_arguments;
   ArgumentError error = ArgumentError::kNone;
-  std::wstring offending_argument;  // the whole argument, prefix included
+  dovex_util::WideString
+      offending_argument;  // the whole argument, prefix included
 };
 
 // Walks the launcher's arguments (element 0, the launcher's own path, is
 // skipped): flags are taken only before the first program argument, wrapper
 // flags everywhere. Stops at the first error.
 ArgumentScan ScanLauncherArguments(
-    const std::vector<std::wstring>& launcher_arguments, EnvReader read_env,
+    const dovex_util::WideStringList& launcher_arguments, EnvReader read_env,
     JavaLauncherFlags* flags);
 
 // The message format for an error (empty for kNone); "%s" is the offending
@@ -73,8 +76,8 @@ const wchar_t* ArgumentErrorFormat(ArgumentError error);
 
 // ScanLauncherArguments, ending the process through FatalLauncherError
 // (status 1) on an error; returns the arguments for the Java program.
-std::vector<std::wstring> CollectProgramArguments(
-    const std::vector<std::wstring>& launcher_arguments, EnvReader read_env,
+dovex_util::WideStringList CollectProgramArguments(
+    const dovex_util::WideStringList& launcher_arguments, EnvReader read_env,
     JavaLauncherFlags* flags);
 
 }  // namespace mivra::launcher

@@ -5,14 +5,15 @@
 #include "launcher/file_env.h"
 #include "launcher/java/text_split.h"
 #include "launcher/quoting.h"
+#include "util/wide_string_list.h"
 
 namespace mivra::launcher {
 
 namespace {
 
-std::wstring EnvOr(const wchar_t* name, const wchar_t* fallback) {
-  std::wstring value;
-  return ReadEnvVar(name, &value) ? value : std::wstring(fallback);
+dovex_util::WideString EnvOr(const wchar_t* name, const wchar_t* fallback) {
+  dovex_util::WideString value;
+  return ReadEnvVar(name, &value) ? value : dovex_util::WideString(fallback);
 }
 
 }  // namespace
@@ -23,21 +24,22 @@ JavaBinaryLauncher::JavaBinaryLauncher(const LaunchInfo& table, int argc,
 
 JavaBinaryLauncher::~JavaBinaryLauncher() = default;
 
-std::vector<std::wstring> JavaBinaryLauncher::CollectProgramArguments() {
+dovex_util::WideStringList JavaBinaryLauncher::CollectProgramArguments() {
   return mivra::launcher::CollectProgramArguments(LauncherArguments(),
                                                   &ReadEnvVar, &flags_);
 }
 
 std::uint32_t JavaBinaryLauncher::Launch() {
-  const std::vector<std::wstring> program_arguments = CollectProgramArguments();
+  const dovex_util::WideStringList program_arguments =
+      CollectProgramArguments();
 
-  std::wstring java_runfiles;
+  dovex_util::WideString java_runfiles;
   if (!ReadEnvVar(L"JAVA_RUNFILES", &java_runfiles)) {
     java_runfiles = BinaryRunfilesDir();
   }
   WriteEnvVar(L"JAVA_RUNFILES", java_runfiles);
 
-  const std::wstring java =
+  const dovex_util::WideString java =
       Rlocation(RequireLaunchValue("java_bin_path"), false);
   if (flags_.print_java_only ||
       RequireLaunchValue("java_start_class") == L"--print_javabin") {
@@ -45,9 +47,9 @@ std::uint32_t JavaBinaryLauncher::Launch() {
     return 0;
   }
 
-  std::wstring classpath;
+  dovex_util::WideString classpath;
   if (flags_.use_deploy_jar) {
-    const std::wstring deploy_jar =
+    const dovex_util::WideString deploy_jar =
         WithoutExeExtension(LauncherPath()) + L"_deploy.jar";
     if (!IsExistingFile(deploy_jar)) {
       FatalLauncherError(
@@ -61,15 +63,15 @@ std::uint32_t JavaBinaryLauncher::Launch() {
       classpath = flags_.advice_classpath + L";";
     }
     // Appended in place: a long classpath costs no string per entry.
-    const std::wstring listed = RequireLaunchValue("classpath");
-    std::wstring piece;
+    const dovex_util::WideString listed = RequireLaunchValue("classpath");
+    dovex_util::WideString piece;
     for (std::size_t start = 0; NextPiece(listed, L';', &start, &piece);) {
       AppendRlocation(piece, true, &classpath);
       classpath += L';';
     }
   }
 
-  std::wstring debug_option;
+  dovex_util::WideString debug_option;
   if (!flags_.debugger_port.empty()) {
     debug_option = L"-agentlib:jdwp=transport=dt_socket,server=y,suspend=" +
                    EnvOr(L"DEFAULT_JVM_DEBUG_SUSPEND", L"y") + L",address=" +
@@ -81,27 +83,27 @@ std::uint32_t JavaBinaryLauncher::Launch() {
 
   // An empty piece (from two blanks in a row) is no option: it is left out,
   // while the user's empty arguments are kept and quoted.
-  std::vector<std::wstring> jvm_options;
-  for (const std::wstring& text :
+  dovex_util::WideStringList jvm_options;
+  for (const dovex_util::WideString& text :
        {EnvOr(L"JVM_FLAGS", L""), RequireLaunchValue("jvm_flags")}) {
-    for (std::wstring& piece : SplitAtSeparator(text, L' ')) {
+    for (dovex_util::WideString& piece : SplitAtSeparator(text, L' ')) {
       if (!piece.empty()) jvm_options.push_back(std::move(piece));
     }
   }
-  std::wstring test_tmpdir;
+  dovex_util::WideString test_tmpdir;
   if (ReadEnvVar(L"TEST_TMPDIR", &test_tmpdir) &&
       IsExistingDirectory(test_tmpdir)) {
     jvm_options.push_back(L"-Djava.io.tmpdir=" + test_tmpdir);
   }
 
   // A negative limit, widened with its sign, never asks for a jar.
-  std::wstring classpath_jar;
+  dovex_util::WideString classpath_jar;
   const bool needs_jar = static_cast<std::uint64_t>(classpath.size()) >
                          static_cast<std::uint64_t>(static_cast<std::int64_t>(
                              flags_.classpath_char_limit));
   if (needs_jar) classpath_jar = CreateClasspathJar(classpath);
 
-  std::vector<std::wstring> java_arguments = {
+  dovex_util::WideStringList java_arguments = {
       L"-classpath", needs_jar ? classpath_jar : classpath};
   if (!debug_option.empty()) java_arguments.push_back(debug_option);
   java_arguments.insert(java_arguments.end(), jvm_options.begin(),
@@ -114,7 +116,7 @@ std::uint32_t JavaBinaryLauncher::Launch() {
   java_arguments.push_back(RequireLaunchValue("java_start_class"));
   java_arguments.insert(java_arguments.end(), program_arguments.begin(),
                         program_arguments.end());
-  for (std::wstring& argument : java_arguments) {
+  for (dovex_util::WideString& argument : java_arguments) {
     argument = QuoteChildArgument(argument, false);
   }
 

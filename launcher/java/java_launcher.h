@@ -1,12 +1,12 @@
 #pragma once
 
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "launcher/binary_launcher_base.h"
 #include "launcher/java/java_flags.h"
 #include "launcher/java/junction_run.h"
+#include "util/text_string.h"
+#include "util/wide_string_list.h"
 
 namespace mivra::launcher {
 
@@ -20,13 +20,15 @@ class JavaBinaryLauncher : public BinaryLauncherBase {
   std::uint32_t Launch() override;
 
  private:
-  std::vector<std::wstring> CollectProgramArguments();
+  dovex_util::WideStringList CollectProgramArguments();
 
   // The classpath jar: a manifest-only jar whose Class-Path lists the
   // entries; returns its path (every failure ends the process).
-  std::wstring CreateClasspathJar(const std::wstring& classpath);
-  std::wstring GetManifestJarDir(const std::wstring& program_path) const;
-  std::wstring ComputeJunctionBase() const;
+  dovex_util::WideString CreateClasspathJar(
+      const dovex_util::WideString& classpath);
+  dovex_util::WideString GetManifestJarDir(
+      const dovex_util::WideString& program_path) const;
+  dovex_util::WideString ComputeJunctionBase() const;
   // Removes this run's junctions and whatever dead runs left behind.
   void RemoveClasspathJunctions();
 

@@ -8,14 +8,15 @@
 #pragma once
 
 #include <memory>
-#include <string>
+
+#include "util/text_string.h"
 
 namespace mivra::launcher {
 
 class JunctionRun {
  public:
   // base: the junction base directory (it must exist); run_id: R.
-  JunctionRun(std::wstring base, std::wstring run_id);
+  JunctionRun(dovex_util::WideString base, dovex_util::WideString run_id);
   ~JunctionRun();
   JunctionRun(const JunctionRun&) = delete;
   JunctionRun& operator=(const JunctionRun&) = delete;
@@ -23,15 +24,15 @@ class JunctionRun {
   // Takes the run's lock; false if it cannot be created.
   bool Acquire();
   // base\R, where this run's junctions go.
-  const std::wstring& folder() const { return folder_; }
+  const dovex_util::WideString& folder() const { return folder_; }
   // Removes this run's junctions and folder and releases the lock.
   // RemoveDeadRunLeftovers calls it under the clearing lock.
   void Release();
 
  private:
   struct Lock;
-  std::wstring base_;
-  std::wstring folder_;
+  dovex_util::WideString base_;
+  dovex_util::WideString folder_;
   std::unique_ptr<Lock> lock_;
 };
 
@@ -44,14 +45,14 @@ class JunctionRun {
 // released first, under the same lock (or without it, when it cannot be
 // had: its folder is its own), so that no run ever clears from a listing
 // that this release has made stale.
-void RemoveDeadRunLeftovers(const std::wstring& base,
-                            const std::wstring& program_path,
+void RemoveDeadRunLeftovers(const dovex_util::WideString& base,
+                            const dovex_util::WideString& program_path,
                             JunctionRun* ending_run = nullptr);
 
 // Removes the junctions and empty folders straight in folder (never what a
 // junction leads to, never a folder that holds anything), then folder
 // itself; reports each failure. A folder that is itself a junction or
 // symbolic link is reported and left alone, as is a base that is one.
-void RemoveJunctionFolder(const std::wstring& folder);
+void RemoveJunctionFolder(const dovex_util::WideString& folder);
 
 }  // namespace mivra::launcher

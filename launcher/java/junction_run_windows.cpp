@@ -10,6 +10,7 @@
 #include "util/directory_pinned.h"
 #include "util/file_windows.h"
 #include "util/scoped_handle.h"
+#include "util/wide_string_list.h"
 
 namespace mivra::launcher {
 
@@ -18,20 +19,21 @@ namespace {
 constexpr wchar_t kLockSuffix[] = L".lock";
 
 struct Entry {
-  std::wstring path;
+  dovex_util::WideString path;
   bool is_directory;
 };
 
 class EntryCollector : public dovex_util::DirectoryEntryConsumerW {
  public:
-  void VisitEntry(const std::wstring& path, bool is_directory) override {
+  void VisitEntry(const dovex_util::WideString& path,
+                  bool is_directory) override {
     entries.push_back({path, is_directory});
   }
   std::vector<Entry> entries;
 };
 
-bool EndsWith(const std::wstring& text, const wchar_t* suffix) {
-  const std::wstring tail = suffix;
+bool EndsWith(const dovex_util::WideString& text, const wchar_t* suffix) {
+  const dovex_util::WideString tail = suffix;
   return text.size() >= tail.size() &&
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -43,9 +45,9 @@ void ReportFailedRemoval() {
 
 // Once per folder and run (a run clears before and after the VM), and the
 // run goes on: the folder is left as it is.
-void ReportReparsePoint(const std::wstring& folder) {
-  static std::vector<std::wstring> reported;
-  for (const std::wstring& earlier : reported) {
+void ReportReparsePoint(const dovex_util::WideString& folder) {
+  static dovex_util::WideStringList reported;
+  for (const dovex_util::WideString& earlier : reported) {
     if (earlier == folder) return;
   }
   reported.push_back(folder);
@@ -56,7 +58,7 @@ void ReportReparsePoint(const std::wstring& folder) {
 }
 
 // A run is alive while its lock cannot be deleted.
-bool RunIsDead(const std::wstring& lock) {
+bool RunIsDead(const dovex_util::WideString& lock) {
   if (EraseFile(lock)) return true;
   const DWORD error = GetLastError();
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
@@ -68,8 +70,9 @@ bool RunIsDead(const std::wstring& lock) {
 // the system deletes it when its holder ends, however it ends.
 class CleanupLock {
  public:
-  explicit CleanupLock(const std::wstring& base) {
-    const std::wstring path = ToAbsoluteWindowsPath(base + kLockSuffix);
+  explicit CleanupLock(const dovex_util::WideString& base) {
+    const dovex_util::WideString path =
+        ToAbsoluteWindowsPath(base + kLockSuffix);
     // A clearing takes milliseconds; waiting this long means the holder is
     // stuck, and its leftovers wait for a later run.
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -99,13 +102,15 @@ struct JunctionRun::Lock {
   dovex_util::ScopedHandle handle;
 };
 
-JunctionRun::JunctionRun(std::wstring base, std::wstring run_id)
+JunctionRun::JunctionRun(dovex_util::WideString base,
+                         dovex_util::WideString run_id)
     : base_(std::move(base)), folder_(base_ + L"\\" + run_id) {}
 
 JunctionRun::~JunctionRun() = default;
 
 bool JunctionRun::Acquire() {
-  const std::wstring lock_path = ToAbsoluteWindowsPath(folder_ + kLockSuffix);
+  const dovex_util::WideString lock_path =
+      ToAbsoluteWindowsPath(folder_ + kLockSuffix);
   // Another run may remove the (empty) base between our creating it and
   // taking the lock: make it again and retry.
   for (int attempt = 0; attempt < 8; ++attempt) {
@@ -119,7 +124,7 @@ bool JunctionRun::Acquire() {
       lock_.reset(new Lock{dovex_util::ScopedHandle(handle)});
       // The folder comes after the lock, so that a folder without a
       // deletable lock is always a dead run's.
-      const std::wstring folder = ToAbsoluteWindowsPath(folder_);
+      const dovex_util::WideString folder = ToAbsoluteWindowsPath(folder_);
       return CreateDirectoryW(folder.c_str(), nullptr) != 0;
     }
     if (GetLastError() != ERROR_PATH_NOT_FOUND) return false;
@@ -133,7 +138,7 @@ void JunctionRun::Release() {
   lock_.reset();  // closing deletes the lock
 }
 
-void RemoveJunctionFolder(const std::wstring& folder) {
+void RemoveJunctionFolder(const dovex_util::WideString& folder) {
   dovex_util::PinnedDirectoryW pinned(folder);
   if (pinned.state() == dovex_util::PinnedDirectoryW::State::kReparsePoint) {
     ReportReparsePoint(folder);
@@ -152,8 +157,8 @@ void RemoveJunctionFolder(const std::wstring& folder) {
   if (!EraseDirectory(folder)) ReportFailedRemoval();
 }
 
-void RemoveDeadRunLeftovers(const std::wstring& base,
-                            const std::wstring& program_path,
+void RemoveDeadRunLeftovers(const dovex_util::WideString& base,
+                            const dovex_util::WideString& program_path,
                             JunctionRun* ending_run) {
   if (!IsExistingDirectory(base)) {
     if (ending_run != nullptr) ending_run->Release();
@@ -176,7 +181,7 @@ void RemoveDeadRunLeftovers(const std::wstring& base,
     if (entry.is_directory) {
       if (!RunIsDead(entry.path + kLockSuffix)) continue;
       RemoveJunctionFolder(entry.path);
-      const std::wstring run_id = PathBaseName(entry.path);
+      const dovex_util::WideString run_id = PathBaseName(entry.path);
       // The jar (written by the jar tool or by the launcher), the
       // launcher's half-written jar, the jar tool's manifest: whichever
       // the dead run had made.

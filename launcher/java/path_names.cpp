@@ -10,22 +10,21 @@ namespace {
 
 const wchar_t kParentStep[] = L"..\\";
 
-bool IsDriveSpecifier(const std::wstring& path, std::size_t at) {
+bool IsDriveSpecifier(const dovex_util::WideString& path, std::size_t at) {
   if (path.size() < at + 2 || path[at + 1] != L':') return false;
   const wchar_t letter = path[at];
   return (letter >= L'a' && letter <= L'z') ||
          (letter >= L'A' && letter <= L'Z');
 }
 
-
 }  // namespace
 
-std::wstring RandomAlnumString(std::uint64_t length) {
+dovex_util::WideString RandomAlnumString(std::uint64_t length) {
   static const wchar_t kAlphabet[] =
       L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   constexpr std::uint32_t kAlphabetSize =
       sizeof kAlphabet / sizeof(wchar_t) - 1;
-  std::wstring result;
+  dovex_util::WideString result;
   result.reserve(length);
   for (std::uint64_t i = 0; i < length; ++i) {
     result += kAlphabet[RandomUint32() % kAlphabetSize];
@@ -33,8 +32,9 @@ std::wstring RandomAlnumString(std::uint64_t length) {
   return result;
 }
 
-bool NormalizeAndLowercase(const std::wstring& path, std::wstring* result) {
-  std::string reason;
+bool NormalizeAndLowercase(const dovex_util::WideString& path,
+                           dovex_util::WideString* result) {
+  dovex_util::ByteString reason;
   if (!dovex_util::AsWindowsPath(path, result, &reason)) {
     PrintLauncherError("Failed to normalize %s: %hs", path, reason);
     return false;
@@ -46,26 +46,29 @@ bool NormalizeAndLowercase(const std::wstring& path, std::wstring* result) {
   return true;
 }
 
-std::wstring WithoutPrefixBeforeDrive(const std::wstring& path) {
+dovex_util::WideString WithoutPrefixBeforeDrive(
+    const dovex_util::WideString& path) {
   if (dovex_util::HasNamespacePrefix(path) && IsDriveSpecifier(path, 4)) {
     return path.substr(4);
   }
   return path;
 }
 
-std::wstring JunctionTargetFor(const std::wstring& normalized_entry) {
+dovex_util::WideString JunctionTargetFor(
+    const dovex_util::WideString& normalized_entry) {
   const std::size_t separator = normalized_entry.find_last_of(L"\\/");
-  if (separator == std::wstring::npos) return normalized_entry;
-  std::wstring target = normalized_entry.substr(0, separator);
-  const std::wstring plain = WithoutPrefixBeforeDrive(target);
+  if (separator == dovex_util::WideString::npos) return normalized_entry;
+  dovex_util::WideString target = normalized_entry.substr(0, separator);
+  const dovex_util::WideString plain = WithoutPrefixBeforeDrive(target);
   if (plain.size() == 2 && IsDriveSpecifier(plain, 0)) {
     target += L'\\';
   }
   return target;
 }
 
-bool RelativePathFrom(const std::wstring& path, const std::wstring& base,
-                      std::wstring* result) {
+bool RelativePathFrom(const dovex_util::WideString& path,
+                      const dovex_util::WideString& base,
+                      dovex_util::WideString* result) {
   const bool path_rooted = dovex_util::HasWindowsRoot(path);
   if (path_rooted != dovex_util::HasWindowsRoot(base)) {
     PrintLauncherError(
@@ -103,12 +106,13 @@ bool RelativePathFrom(const std::wstring& path, const std::wstring& base,
   }
   const std::size_t start = split == kNone ? 0 : split + 1;
 
-  std::wstring relative;
+  dovex_util::WideString relative;
   if (start < base.size()) relative += kParentStep;
   for (std::size_t k = start; k < base.size(); ++k) {
     if (base[k] == L'\\') relative += kParentStep;
   }
-  if (split != path.size()) relative.append(path, start, std::wstring::npos);
+  if (split != path.size())
+    relative.append(path, start, dovex_util::WideString::npos);
   *result = std::move(relative);
   return true;
 }

@@ -1,12 +1,14 @@
 #include "launcher/java/text_split.h"
 
+#include "util/wide_string_list.h"
+
 namespace mivra::launcher {
 
-bool NextPiece(const std::wstring& text, wchar_t separator, std::size_t* start,
-               std::wstring* piece) {
+bool NextPiece(const dovex_util::WideString& text, wchar_t separator,
+               std::size_t* start, dovex_util::WideString* piece) {
   if (*start >= text.size()) return false;
   std::size_t end = text.find(separator, *start);
-  if (end == std::wstring::npos) end = text.size();
+  if (end == dovex_util::WideString::npos) end = text.size();
   piece->assign(text, *start, end - *start);
   // Past the separator; a separator at the very end leaves start at
   // text.size(), so no empty piece follows it.
@@ -14,13 +16,13 @@ bool NextPiece(const std::wstring& text, wchar_t separator, std::size_t* start,
   return true;
 }
 
-std::vector<std::wstring> SplitAtSeparator(const std::wstring& text,
-                                           wchar_t separator) {
-  std::vector<std::wstring> pieces;
+dovex_util::WideStringList SplitAtSeparator(const dovex_util::WideString& text,
+                                            wchar_t separator) {
+  dovex_util::WideStringList pieces;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find(separator, start);
-    if (end == std::wstring::npos) end = text.size();
+    if (end == dovex_util::WideString::npos) end = text.size();
     pieces.push_back(text.substr(start, end - start));
     // Past the separator; a separator at the very end leaves start at
     // text.size(), so no empty piece follows it.

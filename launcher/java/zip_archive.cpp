@@ -48,12 +48,12 @@ bool IsCalendarTime(const CalendarTime& t) {
          t.minute >= 0 && t.minute <= 59 && t.second >= 0 && t.second <= 60;
 }
 
-void Put16(std::uint16_t value, std::string* out) {
+void Put16(std::uint16_t value, dovex_util::ByteString* out) {
   out->push_back(static_cast<char>(value & 0xFF));
   out->push_back(static_cast<char>(value >> 8));
 }
 
-void Put32(std::uint32_t value, std::string* out) {
+void Put32(std::uint32_t value, dovex_util::ByteString* out) {
   Put16(static_cast<std::uint16_t>(value & 0xFFFF), out);
   Put16(static_cast<std::uint16_t>(value >> 16), out);
 }
@@ -61,7 +61,7 @@ void Put32(std::uint32_t value, std::string* out) {
 // The fields that the local and the central header share, from "version
 // needed" to "extra field length".
 void PutCommonFields(DosDateTime when, std::uint32_t crc, std::uint32_t size,
-                     std::uint16_t name_size, std::string* out) {
+                     std::uint16_t name_size, dovex_util::ByteString* out) {
   Put16(kVersionNeeded, out);
   Put16(0, out);  // flags: no encryption, no data descriptor
   Put16(kMethodStored, out);
@@ -100,8 +100,9 @@ std::uint32_t Crc32(const char* data, std::size_t size, std::uint32_t crc) {
   return ~crc;
 }
 
-bool StoredZipArchive(const std::string& name, const std::string& content,
-                      DosDateTime when, std::string* archive) {
+bool StoredZipArchive(const dovex_util::ByteString& name,
+                      const dovex_util::ByteString& content, DosDateTime when,
+                      dovex_util::ByteString* archive) {
   if (name.size() > 0xFFFF) return false;
   const std::uint64_t local_size = kZipLocalHeaderSize + name.size();
   const std::uint64_t central_offset = local_size + content.size();
@@ -114,7 +115,7 @@ bool StoredZipArchive(const std::string& name, const std::string& content,
   const auto size = static_cast<std::uint32_t>(content.size());
   const auto name_size = static_cast<std::uint16_t>(name.size());
 
-  std::string out;
+  dovex_util::ByteString out;
   out.reserve(static_cast<std::size_t>(central_offset + central_size +
                                        kZipEndRecordSize));
   Put32(kLocalHeaderSignature, &out);

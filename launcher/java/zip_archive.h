@@ -6,7 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+
+#include "util/text_string.h"
 
 namespace mivra::launcher {
 
@@ -37,7 +38,7 @@ DosDateTime ToDosDateTime(const CalendarTime& time);
 // value 0xFFFFFFFF): "123456789" gives 0xCBF43926. Feeding pieces in turn,
 // each with the previous result as crc, gives the CRC of the whole.
 std::uint32_t Crc32(const char* data, std::size_t size, std::uint32_t crc = 0);
-inline std::uint32_t Crc32(const std::string& bytes) {
+inline std::uint32_t Crc32(const dovex_util::ByteString& bytes) {
   return Crc32(bytes.data(), bytes.size());
 }
 
@@ -52,7 +53,8 @@ constexpr std::size_t kZipEndRecordSize = 22;
 // 30 + 46 + 22 + 2 * name.size() + content.size(). false (archive
 // untouched) when the entry needs more than this plain form can hold: a
 // name longer than 65535 bytes, or an archive of 4 GiB or more (ZIP64).
-bool StoredZipArchive(const std::string& name, const std::string& content,
-                      DosDateTime when, std::string* archive);
+bool StoredZipArchive(const dovex_util::ByteString& name,
+                      const dovex_util::ByteString& content, DosDateTime when,
+                      dovex_util::ByteString* archive);
 
 }  // namespace mivra::launcher

@@ -4,26 +4,26 @@
 
 namespace mivra::native {
 
-std::wstring FormatErrorReport(const wchar_t* file, std::int32_t line,
-                               const wchar_t* operation,
-                               const std::wstring& argument,
-                               const std::wstring& message) {
-  return std::wstring(L"ERROR: ") + file + L"(" +
+dovex_util::WideString FormatErrorReport(
+    const wchar_t* file, std::int32_t line, const wchar_t* operation,
+    const dovex_util::WideString& argument,
+    const dovex_util::WideString& message) {
+  return dovex_util::WideString(L"ERROR: ") + file + L"(" +
          dovex_util::WideSignedDecimal(line) + L"): " + operation + L"(" +
          argument + L"): " + message;
 }
 
-std::wstring FormatErrorReport(const wchar_t* file, std::int32_t line,
-                               const wchar_t* operation,
-                               const std::wstring& argument,
-                               std::uint32_t error_code) {
+dovex_util::WideString FormatErrorReport(const wchar_t* file, std::int32_t line,
+                                         const wchar_t* operation,
+                                         const dovex_util::WideString& argument,
+                                         std::uint32_t error_code) {
   return FormatErrorReport(file, line, operation, argument,
                            SystemErrorText(error_code));
 }
 
-std::wstring FormatHex32(std::uint32_t value) {
+dovex_util::WideString FormatHex32(std::uint32_t value) {
   static const wchar_t kDigits[] = L"0123456789abcdef";
-  std::wstring text(8, L'0');
+  dovex_util::WideString text(8, L'0');
   for (int i = 7; i >= 0; --i, value >>= 4) text[i] = kDigits[value & 0xF];
   return text;
 }

@@ -3,19 +3,20 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+
+#include "util/text_string.h"
 
 namespace mivra::native {
 
-std::wstring SystemErrorText(std::uint32_t code);
-std::wstring FormatErrorReport(const wchar_t* file, std::int32_t line,
-                               const wchar_t* operation,
-                               const std::wstring& argument,
-                               const std::wstring& message);
-std::wstring FormatErrorReport(const wchar_t* file, std::int32_t line,
-                               const wchar_t* operation,
-                               const std::wstring& argument,
-                               std::uint32_t error_code);
-std::wstring FormatHex32(std::uint32_t value);
+dovex_util::WideString SystemErrorText(std::uint32_t code);
+dovex_util::WideString FormatErrorReport(const wchar_t* file, std::int32_t line,
+                                         const wchar_t* operation,
+                                         const dovex_util::WideString& argument,
+                                         const dovex_util::WideString& message);
+dovex_util::WideString FormatErrorReport(const wchar_t* file, std::int32_t line,
+                                         const wchar_t* operation,
+                                         const dovex_util::WideString& argument,
+                                         std::uint32_t error_code);
+dovex_util::WideString FormatHex32(std::uint32_t value);
 
 }  // namespace mivra::native

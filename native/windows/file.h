@@ -4,9 +4,9 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <string>
 
 #include "native/windows/junction_create.h"
+#include "util/text_string.h"
 
 namespace mivra::native {
 

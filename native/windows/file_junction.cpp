@@ -22,7 +22,7 @@ constexpr DWORD kShareAll =
     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // Writes a report only where the caller asked for one.
-void Report(std::wstring* error, std::wstring report) {
+void Report(dovex_util::WideString* error, dovex_util::WideString report) {
   if (error != nullptr) *error = std::move(report);
 }
 
@@ -34,24 +34,26 @@ JunctionCalls RealJunctionCalls() {
           &RemoveDirectoryW};
 }
 
-int CreateJunction(const std::wstring& junction_path,
-                   const std::wstring& target, std::wstring* error) {
+int CreateJunction(const dovex_util::WideString& junction_path,
+                   const dovex_util::WideString& target,
+                   dovex_util::WideString* error) {
   return CreateJunctionUsing(RealJunctionCalls(), junction_path, target, error);
 }
 
 int CreateJunctionUsing(const JunctionCalls& calls,
-                        const std::wstring& junction_path,
-                        const std::wstring& target_as_given,
-                        std::wstring* error) {
-  const std::wstring target = WithoutNamespacePrefix(target_as_given);
+                        const dovex_util::WideString& junction_path,
+                        const dovex_util::WideString& target_as_given,
+                        dovex_util::WideString* error) {
+  const dovex_util::WideString target = WithoutNamespacePrefix(target_as_given);
   if (target.size() > kMaxJunctionTargetLength) {
     Report(error, FormatErrorReport(kThisFile, __LINE__, L"CreateJunction",
                                     target, L"target path is too long"));
     return kJunctionTargetTooLong;
   }
-  const std::wstring path = dovex_util::HasNamespacePrefix(junction_path)
-                                ? junction_path
-                                : L"\\\\?\\" + junction_path;
+  const dovex_util::WideString path =
+      dovex_util::HasNamespacePrefix(junction_path)
+          ? junction_path
+          : L"\\\\?\\" + junction_path;
 
   // Made and opened for writing before anything is written into it, so a
   // directory that someone else put there is only ever inspected.
@@ -76,11 +78,12 @@ int CreateJunctionUsing(const JunctionCalls& calls,
       }
       const DWORD found = calls.attributes_by_find(path.c_str());
       Report(error,
-             FormatErrorReport(kThisFile, __LINE__, L"CreateFileW", path,
-                               L"err=0x" + FormatHex32(open_error) +
-                                   (found == INVALID_FILE_ATTRIBUTES
-                                        ? std::wstring(L", invalid attributes")
-                                        : L", attr=0x" + FormatHex32(found))));
+             FormatErrorReport(
+                 kThisFile, __LINE__, L"CreateFileW", path,
+                 L"err=0x" + FormatHex32(open_error) +
+                     (found == INVALID_FILE_ATTRIBUTES
+                          ? dovex_util::WideString(L", invalid attributes")
+                          : L", attr=0x" + FormatHex32(found))));
       return kJunctionFailed;
     }
   }

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include <string>
+#include "util/text_string.h"
 
 namespace mivra::native {
 
@@ -29,7 +29,8 @@ JunctionCalls RealJunctionCalls();
 // CreateJunction with the given calls. Handles that create_file returns are
 // closed with CloseHandle, so a script must hand out real handles.
 int CreateJunctionUsing(const JunctionCalls& calls,
-                        const std::wstring& junction_path,
-                        const std::wstring& target, std::wstring* error);
+                        const dovex_util::WideString& junction_path,
+                        const dovex_util::WideString& target,
+                        dovex_util::WideString* error);
 
 }  // namespace mivra::native

@@ -37,11 +37,12 @@ std::uint32_t AsciiLower(std::uint32_t c) {
 
 }  // namespace
 
-std::wstring WithoutNamespacePrefix(const std::wstring& target) {
+dovex_util::WideString WithoutNamespacePrefix(
+    const dovex_util::WideString& target) {
   return dovex_util::HasNamespacePrefix(target) ? target.substr(4) : target;
 }
 
-std::size_t BuildJunctionData(const std::wstring& target,
+std::size_t BuildJunctionData(const dovex_util::WideString& target,
                               unsigned char* buffer) {
   const std::size_t n = target.size();
   if (n > kMaxJunctionTargetLength) return 0;
@@ -79,7 +80,7 @@ bool IsJunctionData(const unsigned char* data, std::size_t returned) {
 }
 
 bool ReparseDataLeadsTo(const unsigned char* data, std::size_t returned,
-                        const std::wstring& target) {
+                        const dovex_util::WideString& target) {
   const std::size_t n = target.size();
   // A symbolic link or a cloud file's placeholder is not a junction, even
   // where its data would read as one that leads there.

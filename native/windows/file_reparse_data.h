@@ -5,7 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+
+#include "util/text_string.h"
 
 namespace mivra::native {
 
@@ -20,13 +21,14 @@ constexpr std::uint32_t kMountPointReparseTag = 0xA0000003;
 constexpr std::size_t kMountPointHeaderSize = 16;
 
 // The target without a leading "\\?\", "\\.\" or "\??\".
-std::wstring WithoutNamespacePrefix(const std::wstring& target);
+dovex_util::WideString WithoutNamespacePrefix(
+    const dovex_util::WideString& target);
 
 // Writes the junction data for target (prefix already removed, at most
 // kMaxJunctionTargetLength characters) into buffer, which must hold
 // kReparseDataBufferSize zero bytes. Returns the number of bytes to pass,
 // 4n + 28; returns 0 and writes nothing for a longer target.
-std::size_t BuildJunctionData(const std::wstring& target,
+std::size_t BuildJunctionData(const dovex_util::WideString& target,
                               unsigned char* buffer);
 
 // Where the substitute name lies, in bytes from the start of data.
@@ -52,6 +54,6 @@ bool IsJunctionData(const unsigned char* data, std::size_t returned);
 // and from its fifth character on equal the target, ignoring the case of A to
 // Z. Data that cannot be read safely does not lead there.
 bool ReparseDataLeadsTo(const unsigned char* data, std::size_t returned,
-                        const std::wstring& target);
+                        const dovex_util::WideString& target);
 
 }  // namespace mivra::native

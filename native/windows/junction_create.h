@@ -2,7 +2,7 @@
 // Windows headers, for the portable code that asks for one.
 #pragma once
 
-#include <string>
+#include "util/text_string.h"
 
 namespace mivra::native {
 
@@ -16,7 +16,8 @@ enum JunctionStatus : int {
   kJunctionPathVanished = 6,
 };
 
-int CreateJunction(const std::wstring& junction_path,
-                   const std::wstring& target, std::wstring* error);
+int CreateJunction(const dovex_util::WideString& junction_path,
+                   const dovex_util::WideString& target,
+                   dovex_util::WideString* error);
 
 }  // namespace mivra::native

@@ -5,8 +5,8 @@
 
 namespace mivra::native {
 
-std::wstring SystemErrorText(std::uint32_t code) {
-  if (code == 0) return std::wstring();
+dovex_util::WideString SystemErrorText(std::uint32_t code) {
+  if (code == 0) return dovex_util::WideString();
   wchar_t* message = nullptr;
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS |
@@ -19,7 +19,7 @@ std::wstring SystemErrorText(std::uint32_t code) {
            L"; cannot format message due to error code " +
            dovex_util::WideUnsignedDecimal(lookup_error);
   }
-  std::wstring text(message);
+  dovex_util::WideString text(message);
   LocalFree(message);
   return text;
 }

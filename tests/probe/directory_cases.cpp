@@ -25,7 +25,8 @@ void WriteOut(const std::wstring& text) {
 
 class PrintingVisitor : public dovex_util::DirectoryEntryConsumerW {
  public:
-  void VisitEntry(const std::wstring& path, bool is_directory) override {
+  void VisitEntry(const dovex_util::WideString& path,
+                  bool is_directory) override {
     WriteOut(path + (is_directory ? L" dir\n" : L" other\n"));
   }
 };
@@ -43,9 +44,9 @@ PROBE_CASE(for_each) {
 
 // list_files ROOT: one line per listed path.
 PROBE_CASE(list_files) {
-  std::vector<std::wstring> files;
+  dovex_util::WideStringList files;
   dovex_util::ListFilesRecursivelyW(argv[0], &files);
-  for (const std::wstring& file : files) WriteOut(file + L"\n");
+  for (const dovex_util::WideString& file : files) WriteOut(file + L"\n");
   return 0;
 }
 
@@ -71,7 +72,7 @@ PROBE_CASE(attributes) {
 // create_junction PATH TARGET: prints the error text; the status is the
 // junction status.
 PROBE_CASE(create_junction) {
-  std::wstring error = L"untouched";
+  dovex_util::WideString error = L"untouched";
   const int status = mivra::native::CreateJunction(argv[0], argv[1], &error);
   WriteOut(error);
   return status;

@@ -2,6 +2,7 @@
 // launcher's diagnostics.
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "launcher/diagnostics.h"
@@ -53,5 +54,15 @@ PROBE_CASE(fatal_empty) { mivra::launcher::FatalLauncherError(L""); }
 PROBE_CASE(print_wide) {
   mivra::launcher::PrintLauncherError(L"path %s, narrow %hs", argv[0],
                                       std::string("caf\xE9"));
+  return 0;
+}
+
+// text_substr TEXT AT: prints TEXT.substr(AT) of the launcher's own string;
+// a position past the end ends the process.
+PROBE_CASE(text_substr) {
+  const dovex_util::WideString text = argv[0];
+  mivra::launcher::PrintToStdout(
+      L"%s",
+      text.substr(static_cast<std::size_t>(std::wcstoul(argv[1], 0, 10))));
   return 0;
 }

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "launcher/java/classpath_manifest.h"
 #include "launcher/file_env.h"
+#include "launcher/java/classpath_manifest.h"
 #include "launcher/java/java_flags.h"
 #include "tests/probe/probe.h"
 #include "util/text_conversion.h"
@@ -15,10 +15,10 @@ using namespace mivra::launcher;
 // java_collect_arguments ARGS...: the launcher's arguments after argv[0];
 // prints each program argument on its own line (UTF-8), ends with 0.
 PROBE_CASE(java_collect_arguments) {
-  std::vector<std::wstring> arguments = {L"C:\\bin\\app.exe"};
+  std::vector<dovex_util::WideString> arguments = {L"C:\\bin\\app.exe"};
   for (int i = 0; i < argc; ++i) arguments.push_back(argv[i]);
   JavaLauncherFlags flags;
-  for (const std::wstring& argument :
+  for (const dovex_util::WideString& argument :
        CollectProgramArguments(arguments, &ReadEnvVar, &flags)) {
     std::fputs(dovex_util::WideToUtf8(argument).c_str(), stdout);
     std::fputs("\n", stdout);
@@ -30,7 +30,7 @@ PROBE_CASE(java_collect_arguments) {
 // manifest for the entries to OUT; "-d" marks the next entry a directory.
 PROBE_CASE(java_classpath_manifest) {
   if (argc < 1) return 2;
-  std::wstring text = L"Class-Path:";
+  dovex_util::WideString text = L"Class-Path:";
   for (int i = 1; i < argc; ++i) {
     if (std::wstring(argv[i]) == L"-d" && i + 1 < argc) {
       WriteClassPathDirectoryEntry(argv[++i], &text);

@@ -99,7 +99,6 @@ PROBE_CASE(launch_info_scripted) {
   if (g_file.failure == L"allocation") calls.allocate = NoMemory;
   mivra::launcher::LaunchInfo table;
   if (!mivra::launcher::LoadLaunchInfoUsing(calls, argv[1], table)) return 1;
-  return table.size() == 1 && table[std::string("binary_type")] == L"Python"
-             ? 0
-             : 2;
+  const dovex_util::WideString* type = table.Find("binary_type");
+  return table.Size() == 1 && type != nullptr && *type == L"Python" ? 0 : 2;
 }

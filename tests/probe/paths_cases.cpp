@@ -30,7 +30,7 @@ PROBE_CASE(is_existing_file) {
 
 // relative_path PATH BASE: prints the result; 10 for true, 11 for false.
 PROBE_CASE(relative_path) {
-  std::wstring result = L"untouched";
+  dovex_util::WideString result = L"untouched";
   const bool ok = mivra::launcher::RelativePathFrom(argv[0], argv[1], &result);
   mivra::launcher::PrintToStdout(L"%s", result);
   return ok ? 10 : 11;
@@ -38,7 +38,7 @@ PROBE_CASE(relative_path) {
 
 // normalize_and_lowercase PATH: prints the result; 10 for true, 11 for false.
 PROBE_CASE(normalize_and_lowercase) {
-  std::wstring result = L"untouched";
+  dovex_util::WideString result = L"untouched";
   const bool ok = mivra::launcher::NormalizeAndLowercase(argv[0], &result);
   mivra::launcher::PrintToStdout(L"%s", result);
   return ok ? 10 : 11;

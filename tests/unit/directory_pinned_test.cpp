@@ -20,7 +20,8 @@ using testing_support::WriteFileBytes;
 
 class Collector : public dovex_util::DirectoryEntryConsumerW {
  public:
-  void VisitEntry(const std::wstring& path, bool is_directory) override {
+  void VisitEntry(const dovex_util::WideString& path,
+                  bool is_directory) override {
     seen.push_back(Utf8(path) + (is_directory ? " dir" : " other"));
   }
   std::vector<std::string> seen;

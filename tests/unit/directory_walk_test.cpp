@@ -20,17 +20,18 @@ using testing_support::FreshDir;
 using testing_support::Utf8;
 using testing_support::WriteFileBytes;
 
-using Visit = std::pair<std::wstring, bool>;
+using Visit = std::pair<dovex_util::WideString, bool>;
 
 class RecordingVisitor : public DirectoryEntryConsumerW {
  public:
-  void VisitEntry(const std::wstring& path, bool is_directory) override {
+  void VisitEntry(const dovex_util::WideString& path,
+                  bool is_directory) override {
     visits.emplace_back(path, is_directory);
   }
   std::vector<Visit> visits;
 };
 
-std::vector<Visit> Visits(const std::wstring& path) {
+std::vector<Visit> Visits(const dovex_util::WideString& path) {
   RecordingVisitor visitor;
   ForEachDirectoryEntryW(path, &visitor);
   return visitor.visits;
@@ -55,7 +56,7 @@ class DirectoryWalk : public ::testing::Test {
       WriteFileBytes(root_ + file, "x");
     }
   }
-  std::wstring root_;
+  dovex_util::WideString root_;
 };
 
 TEST_F(DirectoryWalk, EachEntryOnceWhateverTheFormOfTheRoot) {
@@ -64,9 +65,9 @@ TEST_F(DirectoryWalk, EachEntryOnceWhateverTheFormOfTheRoot) {
       {root_ + L"\\sub", true},    {root_ + L"\\sub2", true},
       {root_ + L"\\z.txt", false},
   };
-  std::wstring slashed = root_ + L"/";
+  dovex_util::WideString slashed = root_ + L"/";
   std::replace(slashed.begin(), slashed.end(), L'\\', L'/');
-  for (const std::wstring& form :
+  for (const dovex_util::WideString& form :
        {root_, slashed, root_ + L"\\", L"\\\\?\\" + root_,
         L"\\\\?\\" + root_ + L"\\"}) {
     EXPECT_EQ(Sorted(Visits(form)), expected) << Utf8(form);
@@ -81,18 +82,18 @@ TEST_F(DirectoryWalk, NothingToListGivesNoCalls) {
   const std::vector<Visit> relative = Visits(L"sub");
   SetCurrentDirectoryW(saved);
   EXPECT_TRUE(relative.empty());
-  for (const std::wstring& path :
-       {std::wstring(), std::wstring(L"NUL"), std::wstring(L"nul"),
-        std::wstring(L"/dev/null"), root_ + L"\\a.txt", root_ + L"\\missing",
-        root_ + L"\\empty"}) {
+  for (const dovex_util::WideString& path :
+       {dovex_util::WideString(), dovex_util::WideString(L"NUL"),
+        dovex_util::WideString(L"nul"), dovex_util::WideString(L"/dev/null"),
+        root_ + L"\\a.txt", root_ + L"\\missing", root_ + L"\\empty"}) {
     EXPECT_TRUE(Visits(path).empty()) << Utf8(path);
   }
 }
 
 TEST_F(DirectoryWalk, DriveRootIsListed) {
   // The "\\?\" form of a root keeps one separator: 'Z:\' lists as 'Z:\*'.
-  const std::wstring drive = root_.substr(0, 3);
-  const std::wstring top = root_.substr(0, root_.find(L'\\', 3));
+  const dovex_util::WideString drive = root_.substr(0, 3);
+  const dovex_util::WideString top = root_.substr(0, root_.find(L'\\', 3));
   const std::vector<Visit> visits = Visits(drive);
   EXPECT_NE(std::find(visits.begin(), visits.end(), Visit(top, true)),
             visits.end())
@@ -101,14 +102,14 @@ TEST_F(DirectoryWalk, DriveRootIsListed) {
 
 // The entries of dir as the system lists them, straight from
 // FindFirstFileW and FindNextFileW: the order the walk must follow.
-std::vector<Visit> SystemListing(const std::wstring& dir) {
+std::vector<Visit> SystemListing(const dovex_util::WideString& dir) {
   std::vector<Visit> listing;
   WIN32_FIND_DATAW data;
   HANDLE find = FindFirstFileW((dir + L"\\*").c_str(), &data);
   EXPECT_NE(find, INVALID_HANDLE_VALUE) << Utf8(dir);
   if (find == INVALID_HANDLE_VALUE) return listing;
   do {
-    const std::wstring name = data.cFileName;
+    const dovex_util::WideString name = data.cFileName;
     if (name == L"." || name == L"..") continue;
     listing.emplace_back(dir + L"\\" + name, (data.dwFileAttributes &
                                               FILE_ATTRIBUTE_DIRECTORY) != 0);
@@ -120,8 +121,9 @@ std::vector<Visit> SystemListing(const std::wstring& dir) {
 TEST_F(DirectoryWalk, ListsFilesDepthFirstInListingOrder) {
   // The expected order follows the order in which the system lists each
   // directory, which on Wine is the host's and not sorted.
-  std::vector<std::wstring> expected = {L"kept"};
-  const auto expect_below = [&](const std::wstring& dir, auto& self) -> void {
+  dovex_util::WideStringList expected = {L"kept"};
+  const auto expect_below = [&](const dovex_util::WideString& dir,
+                                auto& self) -> void {
     for (const Visit& visit : SystemListing(dir)) {
       if (visit.second) {
         self(visit.first, self);
@@ -132,13 +134,13 @@ TEST_F(DirectoryWalk, ListsFilesDepthFirstInListingOrder) {
   };
   expect_below(root_, expect_below);
 
-  std::vector<std::wstring> files = {L"kept"};  // appended to, not replaced
+  dovex_util::WideStringList files = {L"kept"};  // appended to, not replaced
   ListFilesRecursivelyW(root_, &files);
   EXPECT_EQ(files, expected);
 
-  std::vector<std::wstring> sorted(files.begin() + 1, files.end());
+  dovex_util::WideStringList sorted(files.begin() + 1, files.end());
   std::sort(sorted.begin(), sorted.end());
-  EXPECT_EQ(sorted, (std::vector<std::wstring>{
+  EXPECT_EQ(sorted, (dovex_util::WideStringList{
                         root_ + L"\\a.txt", root_ + L"\\sub2\\d.txt",
                         root_ + L"\\sub\\b.txt",
                         root_ + L"\\sub\\deeper\\c.txt", root_ + L"\\z.txt"}));
@@ -147,21 +149,21 @@ TEST_F(DirectoryWalk, ListsFilesDepthFirstInListingOrder) {
 TEST_F(DirectoryWalk, WalkerDescendsAtOnceThroughItsWalk) {
   // A walk that records instead of listing shows the walker hands every
   // directory to it at the moment it is visited.
-  static std::vector<std::wstring>* walked;
-  std::vector<std::wstring> order;
+  static dovex_util::WideStringList* walked;
+  dovex_util::WideStringList order;
   walked = &order;
-  std::vector<std::wstring> files;
+  dovex_util::WideStringList files;
   DirectoryTreeWalkerW walker(
-      &files, [](const std::wstring& path, DirectoryEntryConsumerW*) {
+      &files, [](const dovex_util::WideString& path, DirectoryEntryConsumerW*) {
         walked->push_back(L"walk " + path);
       });
   walker.VisitEntry(L"c:\\r\\a", false);
   order.push_back(L"after a");
   walker.VisitEntry(L"c:\\r\\d", true);
   order.push_back(L"after d");
-  EXPECT_EQ(files, std::vector<std::wstring>{L"c:\\r\\a"});
-  EXPECT_EQ(order, (std::vector<std::wstring>{L"after a", L"walk c:\\r\\d",
-                                              L"after d"}));
+  EXPECT_EQ(files, dovex_util::WideStringList{L"c:\\r\\a"});
+  EXPECT_EQ(order, (dovex_util::WideStringList{L"after a", L"walk c:\\r\\d",
+                                               L"after d"}));
 }
 
 }  // namespace

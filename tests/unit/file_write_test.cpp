@@ -35,11 +35,12 @@ TEST(WriteNewFileViaTemp, WholeFileOrNothing) {
   for (const auto& c : cases) {
     if (c.existing_path_bytes) WriteFileBytes(c.path, c.existing_path_bytes);
     if (c.existing_temp_bytes) WriteFileBytes(c.temp, c.existing_temp_bytes);
-    std::string reason;
-    EXPECT_EQ(
-        mivra::launcher::WriteNewFileViaTemp(c.path, c.temp, bytes, &reason),
-        c.written)
+    dovex_util::ByteString launcher_reason;
+    EXPECT_EQ(mivra::launcher::WriteNewFileViaTemp(c.path, c.temp, bytes,
+                                                   &launcher_reason),
+              c.written)
         << c.what;
+    const std::string reason = launcher_reason;
     EXPECT_EQ(reason.rfind(c.reason_start, 0), 0u) << c.what << ": " << reason;
     if (c.written) {
       EXPECT_EQ(ReadFileBytes(c.path), bytes) << c.what;

@@ -60,7 +60,7 @@ TEST(ClassPathEntryManifestForm, EveryPrintableAsciiCharacter) {
 }
 
 TEST(WriteClassPathEntry, AppendsOneSpaceAndTheForm) {
-  std::wstring text = L"Class-Path:";
+  dovex_util::WideString text = L"Class-Path:";
   WriteClassPathEntry(L"..\\..\\libs\\a.jar", &text);
   WriteClassPathEntry(L"..\\..\\libs\\my lib\\b.jar", &text);
   WriteClassPathEntry(L"", &text);
@@ -80,7 +80,7 @@ TEST(WriteClassPathDirectoryEntry, EndsTheEntryWithOneSlash) {
       {L"", L" "},  // "/" alone would be the root
   };
   for (const Case& c : cases) {
-    std::wstring text;
+    dovex_util::WideString text;
     WriteClassPathDirectoryEntry(c.entry, &text);
     EXPECT_EQ(text, c.text) << Utf8(c.entry);
   }
@@ -108,7 +108,7 @@ TEST(ClassPathManifestBytes, CutsTheTextIntoLinesOfAtMost72Bytes) {
   const std::string version = "Manifest-Version: 1.0";
   struct Case {
     const char* name;
-    std::wstring text;
+    dovex_util::WideString text;
     std::vector<std::string> lines;  // after the version line
   };
   const std::wstring a71(71, L'a');
@@ -157,7 +157,7 @@ TEST(ClassPathManifestBytes, CutsTheTextIntoLinesOfAtMost72Bytes) {
 TEST(ClassPathManifestBytes, LinesJoinBackToTheText) {
   const std::wstring alphabet = L"a\u00E9\u4E2D\xD83D\xDE00 b";
   for (std::size_t length = 1; length < 400; length += 7) {
-    std::wstring text = L"Class-Path:";
+    dovex_util::WideString text = L"Class-Path:";
     while (text.size() < length) text += alphabet;
     const std::vector<std::string> lines = Lines(ClassPathManifestBytes(text));
     ASSERT_GE(lines.size(), 2u);

@@ -18,10 +18,11 @@ using testing_support::Utf8;
 
 // The fake environment: the value of DEFAULT_JVM_DEBUG_PORT, and every
 // name asked for.
-std::optional<std::wstring> fake_port;
-std::vector<std::wstring> names_read;
+std::optional<dovex_util::WideString> fake_port;
+std::vector<dovex_util::WideString> names_read;
 
-bool FakeReadEnv(const std::wstring& name, std::wstring* value) {
+bool FakeReadEnv(const dovex_util::WideString& name,
+                 dovex_util::WideString* value) {
   names_read.push_back(name);
   if (name != L"DEFAULT_JVM_DEBUG_PORT" || !fake_port || fake_port->empty()) {
     return false;
@@ -37,8 +38,8 @@ class JavaFlagsTest : public ::testing::Test {
     names_read.clear();
   }
   // The launcher's arguments after its own path.
-  ArgumentScan Scan(const std::vector<std::wstring>& args) {
-    std::vector<std::wstring> all = {L"C:\\bin\\app.exe"};
+  ArgumentScan Scan(const std::vector<dovex_util::WideString>& args) {
+    std::vector<dovex_util::WideString> all = {L"C:\\bin\\app.exe"};
     all.insert(all.end(), args.begin(), args.end());
     return ScanLauncherArguments(all, &FakeReadEnv, &flags);
   }
@@ -48,7 +49,7 @@ class JavaFlagsTest : public ::testing::Test {
 TEST(SplitAtSeparator, EmptyPiecesAtStartAndBetweenButNotAtEnd) {
   struct Case {
     const wchar_t* text;
-    std::vector<std::wstring> pieces;
+    std::vector<dovex_util::WideString> pieces;
   };
   const Case cases[] = {
       {L"", {}},
@@ -64,8 +65,9 @@ TEST(SplitAtSeparator, EmptyPiecesAtStartAndBetweenButNotAtEnd) {
   for (const Case& c : cases) {
     EXPECT_EQ(SplitAtSeparator(c.text, L' '), c.pieces) << Utf8(c.text);
   }
-  EXPECT_EQ(SplitAtSeparator(L";a.jar;;b.jar;", L';'),
-            (std::vector<std::wstring>{L"", L"a.jar", L"", L"b.jar"}));
+  EXPECT_EQ(
+      SplitAtSeparator(L";a.jar;;b.jar;", L';'),
+      (std::vector<dovex_util::WideString>{L"", L"a.jar", L"", L"b.jar"}));
 }
 
 TEST(MatchFlagPrefix, ValueAfterThePrefixWithOnePairOfQuotesRemoved) {
@@ -90,7 +92,7 @@ TEST(MatchFlagPrefix, ValueAfterThePrefixWithOnePairOfQuotesRemoved) {
       {L"", false, nullptr},
   };
   for (const Case& c : cases) {
-    std::wstring value = L"untouched";
+    dovex_util::WideString value = L"untouched";
     EXPECT_EQ(MatchFlagPrefix(c.argument, L"--x=", &value), c.matches)
         << Utf8(c.argument);
     EXPECT_EQ(value, c.matches ? c.value : L"untouched") << Utf8(c.argument);
@@ -175,12 +177,12 @@ TEST_F(JavaFlagsTest, EachFormRecordsItsEffect) {
       {L"--jvm_flag=-Dx=a b  c",
        [](const JavaLauncherFlags& f) {
          EXPECT_EQ(f.extra_jvm_options,
-                   std::vector<std::wstring>{L"-Dx=a b  c"});
+                   std::vector<dovex_util::WideString>{L"-Dx=a b  c"});
        }},
       {L"--jvm_flags= a  b",
        [](const JavaLauncherFlags& f) {
          EXPECT_EQ(f.extra_jvm_options,
-                   (std::vector<std::wstring>{L"", L"a", L"", L"b"}));
+                   (std::vector<dovex_util::WideString>{L"", L"a", L"", L"b"}));
        }},
       {L"--jvm_flags=",
        [](const JavaLauncherFlags& f) {
@@ -238,7 +240,7 @@ TEST_F(JavaFlagsTest, NearMissesAreNoFlagsAndChangeNothing) {
 
 TEST_F(JavaFlagsTest, DebugReadsThePortVariableWhenApplied) {
   struct Case {
-    std::optional<std::wstring> variable;
+    std::optional<dovex_util::WideString> variable;
     const wchar_t* port;
   };
   const Case cases[] = {
@@ -249,7 +251,8 @@ TEST_F(JavaFlagsTest, DebugReadsThePortVariableWhenApplied) {
     JavaLauncherFlags fresh;
     ApplyLauncherFlag(L"--debug", &FakeReadEnv, &fresh);
     EXPECT_EQ(fresh.debugger_port, c.port);
-    EXPECT_EQ(names_read, std::vector<std::wstring>{L"DEFAULT_JVM_DEBUG_PORT"});
+    EXPECT_EQ(names_read,
+              std::vector<dovex_util::WideString>{L"DEFAULT_JVM_DEBUG_PORT"});
   }
   // Only "--debug" reads it.
   names_read.clear();
@@ -271,8 +274,8 @@ TEST_F(JavaFlagsTest, RepeatedFlagsKeepTheLastValueAndEveryJvmOption) {
   EXPECT_TRUE(scan.program_arguments.empty());
   EXPECT_EQ(flags.advice_main_class, L"B");
   EXPECT_EQ(flags.classpath_char_limit, 9);
-  EXPECT_EQ(flags.extra_jvm_options,
-            (std::vector<std::wstring>{L"-Da", L"-Db", L"-Dc", L"-Dd"}));
+  EXPECT_EQ(flags.extra_jvm_options, (std::vector<dovex_util::WideString>{
+                                         L"-Da", L"-Db", L"-Dc", L"-Dd"}));
 }
 
 TEST_F(JavaFlagsTest, FlagsCountOnlyBeforeTheFirstProgramArgument) {
@@ -281,7 +284,7 @@ TEST_F(JavaFlagsTest, FlagsCountOnlyBeforeTheFirstProgramArgument) {
   EXPECT_TRUE(flags.use_deploy_jar);
   EXPECT_EQ(flags.debugger_port, L"");
   EXPECT_EQ(scan.program_arguments,
-            (std::vector<std::wstring>{L"app-arg", L"--debug"}));
+            (std::vector<dovex_util::WideString>{L"app-arg", L"--debug"}));
 }
 
 TEST_F(JavaFlagsTest, WrapperFlagsAreTakenAnywhereAndNeverPassedOn) {
@@ -291,21 +294,22 @@ TEST_F(JavaFlagsTest, WrapperFlagsAreTakenAnywhereAndNeverPassedOn) {
   EXPECT_EQ(scan.error, ArgumentError::kNone);
   EXPECT_EQ(flags.debugger_port, L"5005");
   EXPECT_FALSE(flags.use_deploy_jar);
-  EXPECT_EQ(flags.extra_jvm_options, std::vector<std::wstring>{L"-Dx=a b"});
-  EXPECT_EQ(scan.program_arguments,
-            (std::vector<std::wstring>{L"app-arg", L"--singlejar", L"last"}));
+  EXPECT_EQ(flags.extra_jvm_options,
+            std::vector<dovex_util::WideString>{L"-Dx=a b"});
+  EXPECT_EQ(scan.program_arguments, (std::vector<dovex_util::WideString>{
+                                        L"app-arg", L"--singlejar", L"last"}));
 }
 
 TEST_F(JavaFlagsTest, ProgramArgumentsKeepOrderAndEmptyOnes) {
   ArgumentScan scan = Scan({L"", L"--debug", L"", L"x y"});
   EXPECT_EQ(flags.debugger_port, L"");
-  EXPECT_EQ(scan.program_arguments,
-            (std::vector<std::wstring>{L"", L"--debug", L"", L"x y"}));
+  EXPECT_EQ(scan.program_arguments, (std::vector<dovex_util::WideString>{
+                                        L"", L"--debug", L"", L"x y"}));
 }
 
 TEST_F(JavaFlagsTest, ErrorsNameTheWholeArgumentAndStopTheWalk) {
   struct Case {
-    std::vector<std::wstring> args;
+    std::vector<dovex_util::WideString> args;
     ArgumentError error;
     const wchar_t* offending;
   };
@@ -348,7 +352,7 @@ TEST_F(JavaFlagsTest, ErrorsNameTheWholeArgumentAndStopTheWalk) {
 // each fatal report, the program arguments otherwise.
 TEST(CollectProgramArguments, FatalReportsInARealProcess) {
   struct Case {
-    std::vector<std::wstring> args;
+    std::vector<dovex_util::WideString> args;
     unsigned status;
     std::string out;
     std::string err;

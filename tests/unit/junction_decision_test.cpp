@@ -153,7 +153,7 @@ const JunctionCalls kScripted = {&FakeCreateDirectory,    &FakeCreateFile,
 
 struct Outcome {
   int status;
-  std::wstring error;
+  dovex_util::WideString error;
   Trace trace;
 };
 
@@ -388,8 +388,9 @@ TEST(JunctionDecisions, EveryOutcomeOfTheSystemCalls) {
     if (c.site == nullptr) {
       EXPECT_EQ(outcome.error, L"untouched") << "no report for this status";
     } else {
+      const std::wstring error = outcome.error;
       std::wsmatch parts;
-      ASSERT_TRUE(std::regex_match(outcome.error, parts,
+      ASSERT_TRUE(std::regex_match(error, parts,
                                    std::wregex(L"ERROR: (.*)\\((\\d+)\\): "
                                                L"([\\s\\S]*)")))
           << Utf8(outcome.error);
@@ -434,9 +435,10 @@ TEST(JunctionDecisions, TooLongTargetTouchesNothing) {
   const Outcome refused = RunScripted(nothing, L"c:\\j", L"\\\\?\\" + too_long);
   EXPECT_EQ(refused.status, kJunctionTargetTooLong);
   EXPECT_TRUE(refused.trace.calls.empty());
+  const std::wstring error = refused.error;
   std::wsmatch parts;
   ASSERT_TRUE(std::regex_match(
-      refused.error, parts,
+      error, parts,
       std::wregex(L"ERROR: .*native/windows/file_junction\\.cpp\\(\\d+\\): "
                   L"CreateJunction\\((t+)\\): target path is too long")));
   EXPECT_EQ(parts[1].str(), too_long) << "the target without its prefix";

@@ -77,7 +77,7 @@ TEST(JunctionOnDisk, WhatIsInTheWay) {
       {"an ordinary directory", ordinary, kJunctionPathTaken},
   };
   for (const auto& c : cases) {
-    std::wstring error = L"untouched";
+    dovex_util::WideString error = L"untouched";
     EXPECT_EQ(CreateJunction(c.path, target, &error), c.status) << c.situation;
     EXPECT_EQ(error, L"untouched") << c.situation;
   }
@@ -96,7 +96,7 @@ TEST(JunctionOnDisk, PathHeldWithoutSharingIsStillInspected) {
   ASSERT_TRUE(CreateDirectoryW(held_path.c_str(), nullptr));
   ScopedHandle held(OpenForReparseAccess(held_path.c_str(), true));
   ASSERT_TRUE(held.IsValid());
-  std::wstring error = L"untouched";
+  dovex_util::WideString error = L"untouched";
   EXPECT_EQ(CreateJunction(held_path, L"c:\\t", &error), kJunctionPathTaken);
   EXPECT_EQ(error, L"untouched");
 }
@@ -104,7 +104,7 @@ TEST(JunctionOnDisk, PathHeldWithoutSharingIsStillInspected) {
 TEST(JunctionOnDisk, MakingOneRemovesTheDirectoryWhenWritingFails) {
   const std::wstring dir = FreshDir(L"JunctionMade");
   const std::wstring path = dir + L"\\j";
-  std::wstring error;
+  dovex_util::WideString error;
   // Wine refuses the data; on Windows this call makes the junction.
   const int status = CreateJunction(path, L"C:\\windows", &error);
   if (status == kJunctionOk) GTEST_SKIP() << "junctions work here";
@@ -124,7 +124,7 @@ TEST(JunctionOnDisk, MakingOneRemovesTheDirectoryWhenWritingFails) {
 
 TEST(JunctionOnDisk, TooLongTargetCreatesNothing) {
   const std::wstring path = FreshDir(L"JunctionTooLong") + L"\\j";
-  std::wstring error;
+  dovex_util::WideString error;
   EXPECT_EQ(CreateJunction(path, std::wstring(4090, L'a'), &error),
             kJunctionTargetTooLong);
   EXPECT_FALSE(FileExists(path) || DirExists(path));

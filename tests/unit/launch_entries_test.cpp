@@ -51,7 +51,7 @@ TEST(LaunchEntries, NonPositiveLengthIsAnEmptyBlock) {
   LaunchInfo table;
   EXPECT_TRUE(ParseLaunchEntries(table, "x", 0));
   EXPECT_TRUE(ParseLaunchEntries(table, "x", -5));
-  EXPECT_TRUE(table.empty());
+  EXPECT_TRUE(table.Empty());
 }
 
 TEST(LaunchEntries, ParsingStopsAtTheFirstBadEntry) {

@@ -29,7 +29,7 @@ TEST(ExtendedFormOfNormalized, SameAsTheFullConversion) {
       L"\\\\.\\C:\\device.jar",
   };
   for (const std::wstring& path : paths) {
-    std::wstring normalized;
+    dovex_util::WideString normalized;
     ASSERT_TRUE(NormalizeAndLowercase(path, &normalized)) << Utf8(path);
     // As the classpath jar has it, and with the prefix taken off.
     for (const std::wstring& form :
@@ -48,13 +48,13 @@ TEST(ExtendedFormOfNormalized, SameAnswerAsIsExistingDirectory) {
   for (const wchar_t* name :
        {L"\\Sub Dir", L"\\file.jar", L"\\folder.jar", L"\\missing",
         L"\\missing\\below.jar", L"\\file.jar\\below", L"", L"\\."}) {
-    std::wstring normalized;
+    dovex_util::WideString normalized;
     ASSERT_TRUE(NormalizeAndLowercase(dir + name, &normalized));
     EXPECT_EQ(IsExistingNormalizedDirectory(normalized),
               IsExistingDirectory(normalized))
         << Utf8(name);
   }
-  std::wstring normalized;
+  dovex_util::WideString normalized;
   ASSERT_TRUE(NormalizeAndLowercase(dir + L"\\Sub Dir", &normalized));
   EXPECT_TRUE(IsExistingNormalizedDirectory(normalized));
   ASSERT_TRUE(NormalizeAndLowercase(dir + L"\\file.jar", &normalized));

@@ -122,8 +122,8 @@ TEST_F(InDirectory, AsWindowsPathOnBothDrives) {
     ASSERT_EQ(CurrentDriveLetter(), drive);
     for (const ConvertCase& c : kConvertCases) {
       SCOPED_TRACE(Utf8(c.input));
-      std::wstring result = L"untouched";
-      std::string error = "untouched";
+      dovex_util::WideString result = L"untouched";
+      dovex_util::ByteString error = "untouched";
       EXPECT_EQ(AsWindowsPath(c.input, &result, &error), c.ok);
       if (c.ok) {
         EXPECT_EQ(result, OnDrive(c.result, drive));
@@ -168,18 +168,18 @@ TEST_F(InDirectory, AsExtendedAbsolutePathJoinsTheLowerCaseDirectory) {
     };
     for (const auto& c : cases) {
       SCOPED_TRACE(Utf8(c.input));
-      std::wstring result;
-      std::string error;
+      dovex_util::WideString result;
+      dovex_util::ByteString error;
       EXPECT_TRUE(AsExtendedAbsolutePath(c.input, &result, &error));
       EXPECT_EQ(result, c.expected);
-      std::wstring from_string;
+      dovex_util::WideString from_string;
       EXPECT_TRUE(
           AsExtendedAbsolutePath(std::wstring(c.input), &from_string, &error));
       EXPECT_EQ(from_string, c.expected);
       EXPECT_EQ(mivra::launcher::ToAbsoluteWindowsPath(c.input), c.expected);
     }
-    std::wstring result = L"untouched";
-    std::string error;
+    dovex_util::WideString result = L"untouched";
+    dovex_util::ByteString error;
     EXPECT_FALSE(AsExtendedAbsolutePath(L"C:", &result, &error));
     EXPECT_EQ(result, L"untouched");
     EXPECT_EQ(error, kRelative);
@@ -189,7 +189,7 @@ TEST_F(InDirectory, AsExtendedAbsolutePathJoinsTheLowerCaseDirectory) {
 TEST_F(InDirectory, AtADriveRootNoSeparatorIsDoubled) {
   EnterDirectory(L"C:\\");
   EXPECT_EQ(GetLowerCaseCurrentDirectory(), L"c:\\");
-  std::wstring result;
+  dovex_util::WideString result;
   ASSERT_TRUE(AsExtendedAbsolutePath(L"Foo", &result, nullptr));
   EXPECT_EQ(result, L"\\\\?\\c:\\Foo");
   ASSERT_TRUE(AsExtendedAbsolutePath(L".", &result, nullptr));
@@ -268,19 +268,19 @@ TEST(IsNullDevicePath, ExactNames) {
 }
 
 TEST(AddLongPathPrefixIfNeeded, FromTheThreshold) {
-  std::wstring short_path = L"C:\\" + std::wstring(256, L'a');  // 259
+  dovex_util::WideString short_path = L"C:\\" + std::wstring(256, L'a');  // 259
   AddLongPathPrefixIfNeeded(&short_path);
   EXPECT_EQ(short_path.size(), 259u);
 
   const std::wstring long_path = L"C:\\" + std::wstring(257, L'a');  // 260
-  std::wstring prefixed = long_path;
+  dovex_util::WideString prefixed = long_path;
   AddLongPathPrefixIfNeeded(&prefixed);
   EXPECT_EQ(prefixed, L"\\\\?\\" + long_path);
   AddLongPathPrefixIfNeeded(&prefixed);  // once only
   EXPECT_EQ(prefixed, L"\\\\?\\" + long_path);
 
   const std::wstring device = L"\\\\.\\" + std::wstring(296, L'a');
-  std::wstring unchanged = device;
+  dovex_util::WideString unchanged = device;
   AddLongPathPrefixIfNeeded(&unchanged);
   EXPECT_EQ(unchanged, device);
 }
@@ -395,7 +395,7 @@ class EnvVar : public ::testing::Test {
 
 TEST_F(EnvVar, UnsetAndEmptyBothReadAsMissing) {
   using namespace mivra::launcher;
-  std::wstring value = L"before";
+  dovex_util::WideString value = L"before";
   EXPECT_FALSE(ReadEnvVar(kName, &value));
   EXPECT_EQ(value, L"before");
 
@@ -420,7 +420,7 @@ TEST_F(EnvVar, ALongestValueFillsTheBuffer) {
   written.front() = L'a';
   written.back() = L'z';
   ASSERT_TRUE(mivra::launcher::WriteEnvVar(kName, written));
-  std::wstring value;
+  dovex_util::WideString value;
   ASSERT_TRUE(mivra::launcher::ReadEnvVar(kName, &value));
   EXPECT_EQ(value.size(), written.size());
   EXPECT_TRUE(value == written);
@@ -464,20 +464,20 @@ TEST_F(InDirectory, ACurrentDirectoryOffEveryDriveNamesNone) {
   }
   EXPECT_EQ(CurrentDriveLetter(), '\0');
   for (const wchar_t* path : {L"\\Python\\python.exe", L"\\"}) {
-    std::wstring result = L"untouched";
-    std::string error;
+    dovex_util::WideString result = L"untouched";
+    dovex_util::ByteString error;
     EXPECT_FALSE(AsWindowsPath(path, &result, &error)) << Utf8(path);
     EXPECT_EQ(error, "network paths are unsupported");
     EXPECT_EQ(result, L"untouched");
   }
   for (const wchar_t* path : {L"python.exe", L"..\\x", L"\\x"}) {
-    std::wstring result = L"untouched";
-    std::string error;
+    dovex_util::WideString result = L"untouched";
+    dovex_util::ByteString error;
     EXPECT_FALSE(AsExtendedAbsolutePath(path, &result, &error)) << Utf8(path);
     EXPECT_EQ(error, "network paths are unsupported");
   }
   // Paths that need no current directory are as before.
-  std::wstring result;
+  dovex_util::WideString result;
   EXPECT_TRUE(AsExtendedAbsolutePath(L"C:\\x", &result, nullptr));
   EXPECT_EQ(result, L"\\\\?\\C:\\x");
 }

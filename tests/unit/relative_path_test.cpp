@@ -42,7 +42,7 @@ TEST(RelativePathFrom, Examples) {
       {L"\\\\?\\c:\\a", L"\\\\?\\d:\\b", L"..\\..\\c:\\a"},
   };
   for (const auto& c : cases) {
-    std::wstring result = L"untouched";
+    dovex_util::WideString result = L"untouched";
     EXPECT_TRUE(RelativePathFrom(c.path, c.base, &result))
         << Utf8(c.path) << " from " << Utf8(c.base);
     EXPECT_EQ(result, c.expected) << Utf8(c.path) << " from " << Utf8(c.base);
@@ -59,7 +59,7 @@ TEST(RelativePathFrom, RefusesMixedRootsAndDrives) {
       {L"C:\\a", L"c:\\a"}, {L"", L"\\"},
   };
   for (const auto& c : cases) {
-    std::wstring result = L"untouched";
+    dovex_util::WideString result = L"untouched";
     EXPECT_FALSE(RelativePathFrom(c.path, c.base, &result))
         << Utf8(c.path) << " from " << Utf8(c.base);
     EXPECT_EQ(result, L"untouched");
@@ -79,11 +79,11 @@ TEST(NormalizeAndLowercase, AsciiLettersOnly) {
       {L"\\\\?\\C:\\X", L"\\\\?\\c:\\x"},
   };
   for (const auto& c : cases) {
-    std::wstring result;
+    dovex_util::WideString result;
     EXPECT_TRUE(NormalizeAndLowercase(c.path, &result)) << Utf8(c.path);
     EXPECT_EQ(result, c.expected) << Utf8(c.path);
   }
-  std::wstring result = L"untouched";
+  dovex_util::WideString result = L"untouched";
   EXPECT_FALSE(NormalizeAndLowercase(L"//server/share", &result));
   EXPECT_EQ(result, L"untouched");
 }

@@ -36,7 +36,7 @@ ManifestEntries Parse(const std::string& bytes, size_t piece = 0) {
   RunfilesManifest manifest;
   EXPECT_TRUE(Read(manifest, bytes, piece)) << bytes;
   ManifestEntries entries;
-  std::wstring key, value;
+  dovex_util::WideString key, value;
   size_t lines = 0;
   for (size_t cursor = 0; manifest.NextEntry(&cursor, &key, &value);) {
     entries.emplace(key, value);
@@ -45,7 +45,7 @@ ManifestEntries Parse(const std::string& bytes, size_t piece = 0) {
   EXPECT_EQ(lines, manifest.line_count());
   EXPECT_EQ(manifest.empty(), bytes.empty());
   for (const auto& entry : entries) {
-    std::wstring found;
+    dovex_util::WideString found;
     EXPECT_TRUE(manifest.Find(entry.first, &found)) << Utf8(entry.first);
     EXPECT_EQ(found, entry.second) << Utf8(entry.first);
   }
@@ -203,7 +203,7 @@ TEST(ManifestLines, FilledInPlaceLikeFed) {
     at += room;
   }
   ASSERT_TRUE(manifest.Finish());
-  std::wstring found;
+  dovex_util::WideString found;
   EXPECT_TRUE(manifest.Find(L"long/key/" + std::wstring(5000, L'x'), &found));
   EXPECT_EQ(found, L"v");
   EXPECT_TRUE(manifest.Find(L"c", &found));
@@ -253,7 +253,7 @@ TEST(ManifestLines, LookupsMatchWholePathsOnly) {
   std::string text = "a b c\nA upper\nab x\n \n dup\nnear/x.txt 1\n";
   RunfilesManifest manifest;
   ASSERT_TRUE(Read(manifest, text));
-  std::wstring found;
+  dovex_util::WideString found;
   for (const wchar_t* missing :
        {L"a b", L"a ", L"near", L"near/x", L"near/x.txt ", L"B", L"x"}) {
     EXPECT_FALSE(manifest.Find(missing, &found)) << Utf8(missing);
@@ -279,7 +279,7 @@ TEST(ManifestLines, ManyLinesFirstLineWins) {
   RunfilesManifest manifest;
   ASSERT_TRUE(Read(manifest, text, 4096));
   EXPECT_EQ(manifest.line_count(), static_cast<size_t>(kLines));
-  std::wstring found;
+  dovex_util::WideString found;
   for (int id = 0; id < 15000; ++id) {
     const std::wstring key = L"ws/pkg" + std::to_wstring(id % 97) + L"/file_" +
                              std::to_wstring(id) + L".txt";

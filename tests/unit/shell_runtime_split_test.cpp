@@ -151,8 +151,10 @@ TEST(ShellRuntimeSplit, BashCommandStringReachesTheShellWhole) {
       {L"tool.exe", L"a b", L"$HOME", L"\\\"", L"*"}};
   for (const wchar_t* script : {L"C:\\w\\tool", L"C:\\my dir\\tool"}) {
     for (const Words& arguments : argument_lists) {
+      const std::vector<dovex_util::WideString> launcher_arguments(
+          arguments.begin(), arguments.end());
       ExpectShellGetsBack(
-          mivra::launcher::BashCommandString(script, arguments, 1));
+          mivra::launcher::BashCommandString(script, launcher_arguments, 1));
     }
   }
 }

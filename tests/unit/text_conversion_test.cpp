@@ -41,15 +41,15 @@ TEST(TextMode, EveryLineFeedBecomesCrLf) {
 }
 
 TEST(MessageFormat, PercentSTakesWideAndPercentHsNarrow) {
-  EXPECT_EQ(
-      FormatLauncherMessage(L"[%s] [%hs] 100%%",
-                            {std::wstring(L"w\u03A9"), std::string("n\xE9")}),
-      L"[w\u03A9] [n\u00E9] 100%");
+  EXPECT_EQ(FormatLauncherMessage(L"[%s] [%hs] 100%%",
+                                  {dovex_util::WideString(L"w\u03A9"),
+                                   dovex_util::ByteString("n\xE9")}),
+            L"[w\u03A9] [n\u00E9] 100%");
   // A narrow argument reads as UTF-8 when it is well-formed, each on its own.
-  EXPECT_EQ(
-      FormatLauncherMessage("%hs|%hs", {std::string("\xCE\xA9\xF0\x9F\x98\x80"),
-                                        std::string("\xCE\xA9\xE9")}),
-      L"\u03A9\U0001F600|\u00CE\u00A9\u00E9");
+  EXPECT_EQ(FormatLauncherMessage(
+                "%hs|%hs", {dovex_util::ByteString("\xCE\xA9\xF0\x9F\x98\x80"),
+                            dovex_util::ByteString("\xCE\xA9\xE9")}),
+            L"\u03A9\U0001F600|\u00CE\u00A9\u00E9");
   // Missing arguments leave nothing; unknown conversions stay as written.
   EXPECT_EQ(FormatLauncherMessage(L"%s|%d", {}), L"|%d");
 }

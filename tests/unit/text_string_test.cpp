@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -120,6 +121,19 @@ TEST(TextString, ChangesAsStdDoes) {
   ExpectSameAsStd("assign", L"abc", [](auto& s) { return s.assign(L"xy", 2); });
   ExpectSameAsStd("assign a piece of itself", L"abcdef",
                   [](auto& s) { return s.assign(s.data() + 2, 3); });
+  ExpectSameAsStd("assign piece", L"abc", [](auto& s) {
+    return s.assign(std::remove_reference_t<decltype(s)>(L"0123"), 1, 2);
+  });
+  ExpectSameAsStd("assign piece to the end", L"abc", [](auto& s) {
+    return s.assign(std::remove_reference_t<decltype(s)>(L"0123"), 2,
+                    std::wstring::npos);
+  });
+  ExpectSameAsStd("assign a piece of itself through the string", L"abcdef",
+                  [](auto& s) { return s.assign(s, 1, 3); });
+  ExpectSameAsStd("as a string_view", L"a b", [](auto& s) {
+    const std::wstring_view view = s;
+    return std::wstring(view);
+  });
   ExpectSameAsStd("+= string", L"a", [](auto& s) {
     return s += std::remove_reference_t<decltype(s)>(L"bc");
   });

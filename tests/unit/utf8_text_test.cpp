@@ -110,7 +110,7 @@ TEST(Utf8OrLatin1, NonAsciiAtEveryPlaceOfALongAsciiRun) {
 }
 
 TEST(Utf8OrLatin1, AppendsAfterWhatIsThere) {
-  std::wstring out = L"k=";
+  dovex_util::WideString out = L"k=";
   AppendUtf8OrLatin1("\xC3\xA9", 2, &out);
   AppendUtf8OrLatin1("\xE9", 1, &out);  // decided per call
   EXPECT_EQ(out, L"k=\u00E9\u00E9");
@@ -174,7 +174,7 @@ TEST(Utf8OrLatin1, EveryScalarValueRoundTrips) {
     std::wstring utf16;
     EncodeUtf16(code, &utf16);
     ASSERT_EQ(Utf8OrLatin1ToWide(utf8), utf16) << std::hex << code;
-    std::string back;
+    dovex_util::ByteString back;
     ASSERT_TRUE(AppendUtf16AsUtf8(utf16.data(), utf16.size(), &back, nullptr))
         << std::hex << code;
     ASSERT_EQ(back, utf8) << std::hex << code;
@@ -194,7 +194,7 @@ TEST(Utf8OrLatin1, AnyWellFormedTextRoundTrips) {
     }
     ASSERT_TRUE(IsWellFormedUtf8(utf8.data(), utf8.size())) << round;
     ASSERT_EQ(Utf8OrLatin1ToWide(utf8), utf16) << round;
-    std::string back;
+    dovex_util::ByteString back;
     ASSERT_TRUE(AppendUtf16AsUtf8(utf16.data(), utf16.size(), &back, nullptr));
     ASSERT_EQ(back, utf8) << round;
   }
@@ -212,7 +212,7 @@ TEST(Utf8OrLatin1, AnyBytesReadAsUtf8OrAsLatin1) {
       bytes += static_cast<char>(0x7F + generator.Next() % 0x81);
     }
     const std::wstring wide = Utf8OrLatin1ToWide(bytes);
-    std::string back;
+    dovex_util::ByteString back;
     ASSERT_TRUE(AppendUtf16AsUtf8(wide.data(), wide.size(), &back, nullptr));
     if (IsWellFormedUtf8(bytes.data(), bytes.size())) {
       ASSERT_EQ(back, bytes) << round;
@@ -241,7 +241,7 @@ TEST(Utf16AsUtf8, RefusesOnlyLoneSurrogates) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string out = "kept";
+    dovex_util::ByteString out = "kept";
     std::size_t lone_at = 99;
     EXPECT_EQ(AppendUtf16AsUtf8(c.units.data(), c.units.size(), &out, &lone_at),
               c.ok);

@@ -93,7 +93,7 @@ TEST(ZipDosDateTime, ValidForEveryTime) {
 
 TEST(ZipStoredArchive, LayoutOfOneStoredEntry) {
   const std::string content = "Manifest-Version: 1.0\r\n";
-  std::string archive;
+  dovex_util::ByteString archive;
   ASSERT_TRUE(StoredZipArchive("META-INF/MANIFEST.MF", content,
                                {0x6F63, 0x5D95}, &archive));
   const std::string name_hex =
@@ -134,7 +134,7 @@ TEST(ZipStoredArchive, SizesAndLimits) {
   for (const auto& c : cases) {
     const std::string name(c.name_size, 'n');
     const std::string content(c.content_size, 'c');
-    std::string archive = "untouched";
+    dovex_util::ByteString archive = "untouched";
     EXPECT_EQ(StoredZipArchive(name, content, {0, 0x21}, &archive), c.fits)
         << c.name_size;
     if (!c.fits) {

@@ -115,10 +115,11 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 bool ArgumentToBlockBytes(const NativeString& argument, std::string* bytes,
                           std::string* problem) {
-  bytes->clear();
   std::size_t lone_at = 0;
-  if (dovex_util::AppendUtf16AsUtf8(argument.data(), argument.size(), bytes,
+  dovex_util::ByteString utf8;
+  if (dovex_util::AppendUtf16AsUtf8(argument.data(), argument.size(), &utf8,
                                     &lone_at)) {
+    *bytes = utf8;
     return true;
   }
   char unit[16];

@@ -16,6 +16,7 @@ set(MAKE_LAUNCHER_PORTABLE_SOURCES
   ${MAKE_LAUNCHER_DIR}/print_block.cpp
   ${MAKE_LAUNCHER_DIR}/run.cpp
   # How the launcher reads the block's text, shared with the launcher.
+  ${MAKE_LAUNCHER_DIR}/../../util/text_string.cpp
   ${MAKE_LAUNCHER_DIR}/../../util/utf8_text.cpp)
 set(MAKE_LAUNCHER_WINDOWS_SOURCES ${MAKE_LAUNCHER_DIR}/platform_windows.cpp)
 set(MAKE_LAUNCHER_POSIX_SOURCES ${MAKE_LAUNCHER_DIR}/platform_posix.cpp)
