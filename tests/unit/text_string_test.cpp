@@ -159,6 +159,11 @@ TEST(TextString, ChangesAsStdDoes) {
   });
   ExpectSameAsStd("insert itself", L"abc",
                   [](auto& s) { return s.insert(1, s); });
+  ExpectSameAsStd("swap", L"abc", [](auto& s) {
+    std::remove_reference_t<decltype(s)> other(L"a text longer than fifteen");
+    s.swap(other);
+    return other;
+  });
   ExpectSameAsStd("erase front", L"\\\\?\\C:\\x",
                   [](auto& s) { return s.erase(0, 4); });
   ExpectSameAsStd("erase inside", L"abcdef",
