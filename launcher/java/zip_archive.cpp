@@ -1,26 +1,27 @@
 #include "launcher/java/zip_archive.h"
 
-#include <array>
-
 namespace mivra::launcher {
 
 namespace {
 
 constexpr std::uint32_t kCrcPolynomial = 0xEDB88320u;  // reflected 0x04C11DB7
 
-constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
-  std::array<std::uint32_t, 256> table{};
-  for (std::uint32_t n = 0; n < 256; ++n) {
-    std::uint32_t c = n;
-    for (int bit = 0; bit < 8; ++bit) {
-      c = (c & 1) != 0 ? kCrcPolynomial ^ (c >> 1) : c >> 1;
+// The table for a byte at a time, filled on first use: made at compile time
+// it would sit in the executable's data, 1 KB in every launcher copy. The
+// launcher computes CRCs on one thread only.
+const std::uint32_t* CrcTable() {
+  static std::uint32_t table[256];  // zeros until filled; entry 1 never is 0
+  if (table[1] == 0) {
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int bit = 0; bit < 8; ++bit) {
+        c = (c & 1) != 0 ? kCrcPolynomial ^ (c >> 1) : c >> 1;
+      }
+      table[n] = c;
     }
-    table[n] = c;
   }
   return table;
 }
-
-constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
 
 constexpr std::uint32_t kLocalHeaderSignature = 0x04034B50u;
 constexpr std::uint32_t kCentralHeaderSignature = 0x02014B50u;
@@ -92,10 +93,11 @@ DosDateTime ToDosDateTime(const CalendarTime& time) {
 }
 
 std::uint32_t Crc32(const char* data, std::size_t size, std::uint32_t crc) {
+  const std::uint32_t* table = CrcTable();
   crc = ~crc;
   for (std::size_t i = 0; i < size; ++i) {
-    crc = kCrcTable[(crc ^ static_cast<unsigned char>(data[i])) & 0xFF] ^
-          (crc >> 8);
+    crc =
+        table[(crc ^ static_cast<unsigned char>(data[i])) & 0xFF] ^ (crc >> 8);
   }
   return ~crc;
 }
