@@ -112,8 +112,11 @@ std::unique_ptr<Map> LoadMap(const std::wstring& manifest) {
 
 // The launch-info classpath naming the looked-up lines, and the classpath
 // text they must resolve to.
-std::wstring ListedClasspath(std::uint32_t lines, std::uint32_t lookups) {
-  std::wstring listed;
+// Both in the launcher's own string, as the Java launcher has them: a
+// std::wstring handed over would be copied at each call.
+dovex_util::WideString ListedClasspath(std::uint32_t lines,
+                                       std::uint32_t lookups) {
+  dovex_util::WideString listed;
   for (std::uint32_t i = 0; i < lookups; ++i) {
     if (i != 0) listed += L';';
     listed += ClasspathPiece(LookedUpLine(i, lines));
@@ -121,9 +124,12 @@ std::wstring ListedClasspath(std::uint32_t lines, std::uint32_t lookups) {
   return listed;
 }
 
-void CheckClasspath(const std::wstring& classpath, std::uint32_t lines,
+// Text: the string type the child built the classpath in, so that no copy
+// of it adds to the child's peak memory.
+template <typename Text>
+void CheckClasspath(const Text& classpath, std::uint32_t lines,
                     std::uint32_t lookups) {
-  std::wstring expected;
+  Text expected;
   for (std::uint32_t i = 0; i < lookups; ++i) {
     expected += Widen(ManifestValue(LookedUpLine(i, lines))) + L";";
   }
@@ -199,7 +205,7 @@ int RunLauncherLookupChild(const std::wstring& manifest, std::uint32_t lines,
                            std::uint32_t lookups) {
   mivra::launcher::LaunchInfo info;
   std::wstring argv0;
-  const std::wstring listed = ListedClasspath(lines, lookups);
+  const dovex_util::WideString listed = ListedClasspath(lines, lookups);
   const double start = NowSeconds();
   auto launcher = MakeLauncher(manifest, info, argv0);
   const double loaded = NowSeconds();
@@ -219,15 +225,17 @@ int RunLauncherLookupChild(const std::wstring& manifest, std::uint32_t lines,
 
 int RunMapLookupChild(const std::wstring& manifest, std::uint32_t lines,
                       std::uint32_t lookups) {
-  const std::wstring listed = ListedClasspath(lines, lookups);
+  const dovex_util::WideString listed = ListedClasspath(lines, lookups);
   const double start = NowSeconds();
   std::unique_ptr<Map> entries = LoadMap(manifest);
   const double loaded = NowSeconds();
   // As the Java launcher built it from the map.
   std::wstring classpath;
-  for (const std::wstring& piece :
+  for (const dovex_util::WideString& piece :
        mivra::launcher::SplitAtSeparator(listed, L';')) {
-    const auto entry = entries->find(L"ws/" + piece);
+    std::wstring key = L"ws/";
+    key.append(piece.data(), piece.size());
+    const auto entry = entries->find(key);
     if (entry == entries->end()) Die("the map lacks a looked-up line");
     classpath += entry->second + L";";
   }
