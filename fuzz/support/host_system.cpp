@@ -42,23 +42,23 @@ bool NamesDirectory(const std::wstring& path) {
 
 namespace dovex_util {
 
-std::wstring GetLowerCaseCurrentDirectory() {
+dovex_util::WideString GetLowerCaseCurrentDirectory() {
   return fuzz_host::current_directory;
 }
 
 // The standard streams are not looked at by any target: a message the
 // launcher writes goes to the fuzzer's own standard error, where it helps
 // to read a failure.
-void WriteStdErrWide(const std::wstring& text) {
-  const std::string bytes = WideToUtf8(text);
+void WriteStdErrWide(const dovex_util::WideString& text) {
+  const dovex_util::ByteString bytes = WideToUtf8(text);
   std::fwrite(bytes.data(), 1, bytes.size(), stderr);
 }
 
-int WriteStdOutWide(const std::wstring& text) {
+int WriteStdOutWide(const dovex_util::WideString& text) {
   return static_cast<int>(text.size());
 }
 
-void WriteStdErrNarrow(const std::string& text) {
+void WriteStdErrNarrow(const dovex_util::ByteString& text) {
   std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
@@ -66,16 +66,16 @@ void WriteStdErrNarrow(const std::string& text) {
 
 namespace mivra::launcher {
 
-void PrintLauncherErrorText(const std::wstring& message) {
+void PrintLauncherErrorText(const dovex_util::WideString& message) {
   fuzz_host::launcher_errors.push_back(message);
 }
 
-void FatalLauncherErrorText(const std::wstring& message) {
+void FatalLauncherErrorText(const dovex_util::WideString& message) {
   fuzz_host::launcher_errors.push_back(message);
   throw fuzz_host::LauncherFatal{message};
 }
 
-int PrintToStdoutText(const std::wstring& text) {
+int PrintToStdoutText(const dovex_util::WideString& text) {
   return static_cast<int>(text.size());
 }
 
@@ -84,7 +84,8 @@ bool IsExistingDirectory(const wchar_t* path) {
 }
 
 // The test the classpath text may use for paths it has normalised itself.
-bool IsExistingNormalizedDirectory(const std::wstring& normalized_path) {
+bool IsExistingNormalizedDirectory(
+    const dovex_util::WideString& normalized_path) {
   return fuzz_host::NamesDirectory(normalized_path);
 }
 
@@ -94,8 +95,9 @@ std::uint32_t RandomUint32() { return 4; }
 
 namespace mivra::native {
 
-int CreateJunction(const std::wstring& junction_path,
-                   const std::wstring& target, std::wstring* /*error*/) {
+int CreateJunction(const dovex_util::WideString& junction_path,
+                   const dovex_util::WideString& target,
+                   dovex_util::WideString* /*error*/) {
   fuzz_host::junction_requests.push_back({junction_path, target});
   return kJunctionOk;
 }

@@ -180,7 +180,7 @@ void CheckClassPathText(const std::wstring& jar_folder, bool prefixed,
     bool has_bad_entry = false;
     for (const std::wstring& entry :
          mivra::launcher::SplitAtSeparator(classpath, L';')) {
-      std::wstring converted;
+      dovex_util::WideString converted;
       if (!dovex_util::HasWindowsRoot(entry)) continue;
       if (!dovex_util::AsWindowsPath(entry, &converted, nullptr) ||
           !dovex_util::HasWindowsRoot(PlainForm(converted))) {
@@ -243,7 +243,7 @@ void CheckClassPathText(const std::wstring& jar_folder, bool prefixed,
                   Show(entry) + " -> " + Show(tokens[i]));
       continue;
     }
-    std::wstring normal;
+    dovex_util::WideString normal;
     FUZZ_EXPECT(mivra::launcher::NormalizeAndLowercase(entry, &normal),
                 "a rooted entry that was taken normalises", Show(entry));
     const bool folder = fuzz_host::NamesDirectory(normal);

@@ -24,7 +24,8 @@ using mivra::launcher::JavaLauncherFlags;
 std::wstring debug_port_variable;
 bool debug_port_set = false;
 
-bool ReadFakeEnv(const std::wstring& name, std::wstring* value) {
+bool ReadFakeEnv(const dovex_util::WideString& name,
+                 dovex_util::WideString* value) {
   if (name != L"DEFAULT_JVM_DEBUG_PORT" || !debug_port_set) return false;
   *value = debug_port_variable;
   return true;
@@ -193,7 +194,7 @@ void CheckScan(const std::vector<std::wstring>& arguments) {
 void CheckPrefixMatch(const std::wstring& argument,
                       const std::wstring& prefix) {
   if (prefix.find(L'\0') != std::wstring::npos) return;
-  std::wstring value = L"untouched";
+  dovex_util::WideString value = L"untouched";
   const bool matched =
       mivra::launcher::MatchFlagPrefix(argument, prefix.c_str(), &value);
   FUZZ_EXPECT(matched == StartsWith(argument, prefix),

@@ -74,7 +74,11 @@ bool Parse(const std::string& block, mivra::launcher::LaunchInfo* table) {
 }
 
 Table Sorted(const mivra::launcher::LaunchInfo& table) {
-  return Table(table.begin(), table.end());
+  Table sorted;
+  table.ForEach(
+      [&](const dovex_util::ByteString& key,
+          const dovex_util::WideString& value) { sorted.emplace(key, value); });
+  return sorted;
 }
 
 void CheckAgainstReferenceDecoder(const std::string& block) {

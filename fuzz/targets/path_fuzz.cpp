@@ -112,8 +112,8 @@ void CheckNormalize(const std::wstring& path) {
 }
 
 void CheckConversion(const std::wstring& path, const std::wstring& cwd) {
-  std::wstring converted = L"untouched";
-  std::string reason;
+  dovex_util::WideString converted = L"untouched";
+  dovex_util::ByteString reason;
   const bool ok = dovex_util::AsWindowsPath(path, &converted, &reason);
   const bool network_cwd = IsNetworkDirectory(cwd);
   // A network current directory gives a root-relative path no drive.
@@ -140,7 +140,7 @@ void CheckConversion(const std::wstring& path, const std::wstring& cwd) {
                 Show(path) + " -> " + Show(converted));
     // "nul/" becomes "nul", which is then read as the null device: the
     // same file on Windows.
-    std::wstring again;
+    dovex_util::WideString again;
     FUZZ_EXPECT(dovex_util::AsWindowsPath(converted, &again, nullptr) &&
                     (again == converted ||
                      (again == L"NUL" && Lower(converted) == L"nul")),
@@ -148,8 +148,8 @@ void CheckConversion(const std::wstring& path, const std::wstring& cwd) {
                 Show(path) + " -> " + Show(converted) + " -> " + Show(again));
   }
 
-  std::wstring absolute = L"untouched";
-  std::string absolute_reason;
+  dovex_util::WideString absolute = L"untouched";
+  dovex_util::ByteString absolute_reason;
   const bool absolute_ok =
       dovex_util::AsExtendedAbsolutePath(path, &absolute, &absolute_reason);
   if (ok && network_cwd && !path.empty() && converted != L"NUL" &&
@@ -206,10 +206,10 @@ void CheckConversion(const std::wstring& path, const std::wstring& cwd) {
 
 void CheckLowerCaseForm(const std::wstring& path) {
   fuzz_host::Reset(L"c:\\");
-  std::wstring converted;
-  std::string reason;
+  dovex_util::WideString converted;
+  dovex_util::ByteString reason;
   const bool converts = dovex_util::AsWindowsPath(path, &converted, &reason);
-  std::wstring lower = L"untouched";
+  dovex_util::WideString lower = L"untouched";
   const bool ok = mivra::launcher::NormalizeAndLowercase(path, &lower);
   FUZZ_EXPECT(ok == converts,
               "lower-case form fails exactly when conversion does", Show(path));
@@ -225,7 +225,7 @@ void CheckLowerCaseForm(const std::wstring& path) {
   FUZZ_EXPECT(errors.empty(), "no message on success", Show(path));
   FUZZ_EXPECT(lower == Lower(converted), "the lower-case converted path",
               Show(path));
-  std::wstring again;
+  dovex_util::WideString again;
   FUZZ_EXPECT(
       mivra::launcher::NormalizeAndLowercase(lower, &again) && again == lower,
       "the lower-case form is idempotent",
@@ -233,8 +233,8 @@ void CheckLowerCaseForm(const std::wstring& path) {
 }
 
 void CheckRelative(const std::wstring& path, const std::wstring& base) {
-  std::wstring normal_path;
-  std::wstring normal_base;
+  dovex_util::WideString normal_path;
+  dovex_util::WideString normal_base;
   if (!mivra::launcher::NormalizeAndLowercase(path, &normal_path) ||
       !mivra::launcher::NormalizeAndLowercase(base, &normal_base) ||
       dovex_util::HasNamespacePrefix(normal_path) ||
@@ -242,7 +242,7 @@ void CheckRelative(const std::wstring& path, const std::wstring& base) {
       !IsDriveRooted(normal_path) || !IsDriveRooted(normal_base)) {
     return;
   }
-  std::wstring relative = L"untouched";
+  dovex_util::WideString relative = L"untouched";
   fuzz_host::Reset(L"c:\\");
   const bool ok =
       mivra::launcher::RelativePathFrom(normal_path, normal_base, &relative);

@@ -97,8 +97,8 @@ void CheckLookups(const Model& model,
                   const mivra::launcher::RunfilesManifest& manifest,
                   const std::string& shown) {
   std::size_t cursor = 0;
-  std::wstring runfiles_path;
-  std::wstring real_path;
+  dovex_util::WideString runfiles_path;
+  dovex_util::WideString real_path;
   for (const Line& line : model.lines) {
     FUZZ_EXPECT(manifest.NextEntry(&cursor, &runfiles_path, &real_path) &&
                     runfiles_path == line.runfiles_path &&
@@ -113,14 +113,14 @@ void CheckLookups(const Model& model,
     first.emplace(line.runfiles_path, line.real_path);
   }
   for (const auto& entry : first) {
-    std::wstring found = L"stale";
+    dovex_util::WideString found = L"stale";
     FUZZ_EXPECT(manifest.Find(entry.first, &found) && found == entry.second,
                 "Find gives the first line's real path",
                 shown + "\nkey " + Show(entry.first));
     const std::wstring& key = entry.first;
     const std::wstring_view whole(key);
     const std::size_t cut = key.size() / 2;
-    std::wstring appended = L"kept:";
+    dovex_util::WideString appended = L"kept:";
     FUZZ_EXPECT(manifest.AppendRealPath(
                     {whole.substr(0, cut), whole.substr(cut)}, &appended) &&
                     appended == L"kept:" + entry.second,
@@ -129,7 +129,7 @@ void CheckLookups(const Model& model,
     // A key that no line has: one unit more.
     const std::wstring longer = key + L'\u00E9';
     if (first.count(longer) == 0) {
-      std::wstring none = L"kept";
+      dovex_util::WideString none = L"kept";
       FUZZ_EXPECT(!manifest.AppendRealPath({longer}, &none) && none == L"kept",
                   "a path that no line has is not found",
                   shown + "\nkey " + Show(longer));
@@ -168,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     FUZZ_EXPECT(
         manifest.BadLineText() == dovex_util::Utf8OrLatin1ToWide(up_to_nul),
         "the bad line's text is decoded and cut at a NUL", shown);
-    std::wstring found;
+    dovex_util::WideString found;
     FUZZ_EXPECT(!manifest.Find(L"a", &found),
                 "nothing is found after a "
                 "failed reading",

@@ -82,7 +82,7 @@ void CheckBytes(const std::string& bytes) {
     expected.clear();
     for (const char c : bytes) expected += static_cast<wchar_t>(c & 0xFF);
   }
-  std::wstring out = L"kept";
+  dovex_util::WideString out = L"kept";
   dovex_util::AppendUtf8OrLatin1(bytes.data(), bytes.size(), &out);
   FUZZ_EXPECT(out == L"kept" + expected,
               well_formed ? "well-formed bytes decode as UTF-8"
@@ -92,13 +92,13 @@ void CheckBytes(const std::string& bytes) {
 
 void CheckUnits(const std::wstring& units) {
   const std::size_t lone = FirstLoneSurrogate(units);
-  std::string out = "kept";
+  dovex_util::ByteString out = "kept";
   std::size_t lone_at = 12345;
   const bool ok =
       dovex_util::AppendUtf16AsUtf8(units.data(), units.size(), &out, &lone_at);
   FUZZ_EXPECT(ok == (lone == std::wstring::npos),
               "refused exactly at a lone surrogate", Show(units));
-  std::string unnamed = "kept";
+  dovex_util::ByteString unnamed = "kept";
   FUZZ_EXPECT(dovex_util::AppendUtf16AsUtf8(units.data(), units.size(),
                                             &unnamed, nullptr) == ok &&
                   unnamed == out,

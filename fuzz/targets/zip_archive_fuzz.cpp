@@ -130,9 +130,10 @@ void CheckCommonFields(const Reader& zip, std::size_t at, DosDateTime when,
 
 void CheckArchive(const std::string& name, const std::string& content,
                   DosDateTime when) {
-  std::string archive = "untouched";
-  const bool ok =
-      mivra::launcher::StoredZipArchive(name, content, when, &archive);
+  dovex_util::ByteString made = "untouched";
+  const bool ok = mivra::launcher::StoredZipArchive(name, content, when, &made);
+  // A std::string of its own: the reader below keeps a reference to it.
+  const std::string archive = made;
   if (name.size() > 0xFFFF) {
     FUZZ_EXPECT(!ok && archive == "untouched",
                 "a name too long for the format is refused");
