@@ -159,7 +159,10 @@ void BasicString<Char>::clear() {
 
 template <typename Char>
 void BasicString<Char>::push_back(Char c) {
-  append(1, c);
+  // The launcher builds long texts a code unit at a time: the short way.
+  if (size_ == capacity_) Grow(size_ + 1);
+  text_[size_++] = c;
+  text_[size_] = Char();
 }
 
 template <typename Char>
@@ -203,6 +206,7 @@ BasicString<Char>& BasicString<Char>::append(const BasicString& text,
 
 template <typename Char>
 BasicString<Char>& BasicString<Char>::append(std::size_t count, Char c) {
+  if (count == 0) return *this;
   Grow(size_ + count);
   for (std::size_t i = 0; i < count; ++i) text_[size_ + i] = c;
   size_ += count;
@@ -348,15 +352,19 @@ BasicString<Char> operator+(const BasicString<Char>& left,
 
 template <typename Char>
 BasicString<Char> operator+(const BasicString<Char>& left, const Char* right) {
-  BasicString<Char> sum(left);
-  sum.append(right);
+  const std::size_t right_length = LengthOf(right);
+  BasicString<Char> sum;
+  sum.reserve(left.size() + right_length);
+  sum.append(left).append(right, right_length);
   return sum;
 }
 
 template <typename Char>
 BasicString<Char> operator+(const Char* left, const BasicString<Char>& right) {
-  BasicString<Char> sum(left);
-  sum.append(right);
+  const std::size_t left_length = LengthOf(left);
+  BasicString<Char> sum;
+  sum.reserve(left_length + right.size());
+  sum.append(left, left_length).append(right);
   return sum;
 }
 
