@@ -12,6 +12,16 @@ if [ "$(locale charmap 2>/dev/null)" != "UTF-8" ]; then
   export LC_ALL=C.UTF-8
 fi
 
+# install_debian_packages NAME...: installs the named packages, if any.
+install_debian_packages() {
+  [ $# -gt 0 ] || return 0
+  echo "Installing: $*"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$@" >/dev/null
+}
+
 ensure_packages() {
   local missing=()
   command -v x86_64-w64-mingw32-g++-win32 >/dev/null || missing+=(g++-mingw-w64-x86-64-win32)
@@ -24,13 +34,7 @@ ensure_packages() {
   command -v g++ >/dev/null || missing+=(g++)
   command -v script >/dev/null || missing+=(bsdutils)
   command -v jar >/dev/null || missing+=(openjdk-17-jdk-headless)
-  if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    local sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
-  fi
+  install_debian_packages "${missing[@]}"
 }
 
 # The host build of the fuzz targets: clang, and the libFuzzer and sanitizer
@@ -44,13 +48,7 @@ ensure_fuzz_packages() {
   fi
   command -v cmake >/dev/null || missing+=(cmake)
   command -v ninja >/dev/null || missing+=(ninja-build)
-  if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    local sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
-  fi
+  install_debian_packages "${missing[@]}"
 }
 
 ensure_wine_prefix() {

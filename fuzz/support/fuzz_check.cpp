@@ -26,6 +26,18 @@ std::wstring CodeUnits(const std::string& bytes) {
                    bytes.size());
 }
 
+std::vector<std::wstring> SplitAtNul(const std::wstring& text) {
+  std::vector<std::wstring> pieces(1);
+  for (const wchar_t c : text) {
+    if (c == L'\0') {
+      pieces.emplace_back();
+    } else {
+      pieces.back() += c;
+    }
+  }
+  return pieces;
+}
+
 namespace {
 
 std::string ShowUnits(const wchar_t* units, std::size_t size) {

@@ -11,11 +11,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace fuzz_check {
 
 std::wstring CodeUnits(const std::uint8_t* data, std::size_t size);
 std::wstring CodeUnits(const std::string& bytes);
+// The pieces between NUL code units (at least one, perhaps empty): how the
+// targets that take several texts cut their input.
+std::vector<std::wstring> SplitAtNul(const std::wstring& text);
 
 // The text as code units, readable in a report: printable ASCII as it is,
 // everything else as \uXXXX.

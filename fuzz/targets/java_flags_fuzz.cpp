@@ -224,15 +224,8 @@ void CheckInt32(const std::wstring& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
-  const std::wstring text = fuzz_check::CodeUnits(data, size);
-  std::vector<std::wstring> arguments(1);
-  for (const wchar_t c : text) {
-    if (c == L'\0') {
-      arguments.emplace_back();
-    } else {
-      arguments.back() += c;
-    }
-  }
+  std::vector<std::wstring> arguments =
+      fuzz_check::SplitAtNul(fuzz_check::CodeUnits(data, size));
   debug_port_set = !arguments[0].empty() && arguments[0][0] == L'=';
   debug_port_variable = debug_port_set ? arguments[0].substr(1) : L"";
   CheckScan(arguments);

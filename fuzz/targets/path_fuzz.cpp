@@ -277,15 +277,8 @@ void CheckSplit(const std::wstring& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
-  const std::wstring text = fuzz_check::CodeUnits(data, size);
-  std::vector<std::wstring> pieces(1);
-  for (const wchar_t c : text) {
-    if (c == L'\0') {
-      pieces.emplace_back();
-    } else {
-      pieces.back() += c;
-    }
-  }
+  std::vector<std::wstring> pieces =
+      fuzz_check::SplitAtNul(fuzz_check::CodeUnits(data, size));
   const std::wstring cwd = CurrentDirectoryFrom(pieces[0]);
   for (std::size_t i = 1; i < pieces.size(); ++i) {
     const std::wstring& path = pieces[i];

@@ -23,18 +23,6 @@ namespace {
 
 using fuzz_check::Show;
 
-std::vector<std::wstring> SplitAtNul(const std::wstring& text) {
-  std::vector<std::wstring> pieces(1);
-  for (const wchar_t c : text) {
-    if (c == L'\0') {
-      pieces.emplace_back();
-    } else {
-      pieces.back() += c;
-    }
-  }
-  return pieces;
-}
-
 std::string ShowAll(const std::vector<std::wstring>& list) {
   std::string shown;
   for (const std::wstring& item : list) shown += Show(item) + " ";
@@ -143,7 +131,7 @@ void CheckShellForm(const std::vector<std::wstring>& arguments) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   const std::vector<std::wstring> arguments =
-      SplitAtNul(fuzz_check::CodeUnits(data, size));
+      fuzz_check::SplitAtNul(fuzz_check::CodeUnits(data, size));
   CheckCrtForm(arguments);
   CheckShellForm(arguments);
   return 0;
