@@ -29,49 +29,22 @@ cp "$BIN/stand_in_child.exe" jdk/jar.exe
 manifest_lines=$(printf 'local_jdk/java.exe %s\nws/jar.exe %s\n' \
   "$(winpath jdk/java.exe)" "$(winpath jdk/jar.exe)")
 classpath=""
-main_body=""
-compile_path=""
-# make_lib I DIR: a jar DIR/lib.jar holding class pI.CI.
-make_lib() {
-  local i=$1 d=$2
-  mkdir -p "$d" "src/c$i/p$i" "classes/c$i"
-  printf 'package p%d; public class C%d { public static String n() { return "c%d"; } }\n' \
-    "$i" "$i" "$i" >"src/c$i/p$i/C$i.java"
-  javac -d "classes/c$i" "src/c$i/p$i/C$i.java"
-  jar cf "$d/lib.jar" -C "classes/c$i" .
-  main_body+="System.out.println(p$i.C$i.n());"
-  compile_path+="$d/lib.jar:"
-}
 g=${#dirs[@]}
-make_lib "$g" "lib/$greek"
+make_class_jar "$g" "lib/$greek"
 for i in "${!dirs[@]}"; do
   d="lib/${dirs[$i]}"
-  make_lib "$i" "$d"
+  make_class_jar "$i" "$d"
   # The MANIFEST is Latin-1 text: a UTF-8 name is written as its Latin-1
   # bytes, which Wine shows as the same characters.
   win=$(winpath "$d/lib.jar" | iconv -f UTF-8 -t LATIN1)
   manifest_lines+=$'\n'"ws/j$i.jar $win"
   classpath+="j$i.jar;"
 done
-mkdir -p src/main
-printf 'public class Main { public static void main(String[] a) { %s } }\n' \
-  "$main_body" >src/main/Main.java
-javac -cp "$compile_path" -implicit:none -d main_classes src/main/Main.java
+compile_main main_classes
 manifest_lines+=$'\n'"ws/main $(winpath main_classes)"
 classpath+="main"
 printf '%s\n' "$manifest_lines" >tool.exe.runfiles_manifest
-expected=$(echo "c$g"; for i in "${!dirs[@]}"; do echo "c$i"; done)
 advice="--main_advice_classpath=$(winpath "lib/$greek/lib.jar")"
-
-# run_java JAR: the host's VM runs Main through JAR's Class-Path.
-run_java() {
-  java -cp "$1" Main >java.out 2>&1 || {
-    echo "the VM failed with $1"; tr -d '\r' <jar.manifest; cat java.out; exit 1; }
-  if [ "$(cat java.out)" != "$expected" ]; then
-    echo "classes missing through $1:"; tr -d '\r' <jar.manifest; cat java.out
-    exit 1
-  fi
-}
 
 entries=(binary_type=Java workspace_name=ws symlink_runfiles_enabled=0
   java_bin_path=local_jdk/java.exe java_start_class=Main
@@ -84,7 +57,7 @@ STAND_IN_RECORD_DIR="$(winpath "$work")" wine tool.exe --classpath_limit=0 \
   "$advice" >run.log 2>&1 || { echo "launcher failed"; cat run.log; exit 1; }
 [ -s jar.manifest ] || { echo "no manifest reached the jar tool"; cat run.log; exit 1; }
 jar cfm classpath.jar jar.manifest
-run_java classpath.jar
+expect_classes_through classpath.jar
 
 # Without a jar tool: the launcher's own jar, as the VM got it, kept beside
 # the program.
@@ -117,7 +90,7 @@ listing=$(jar tf java.classpath.jar)
 if [ "$listing" != "META-INF/MANIFEST.MF" ]; then
   echo "jar tf lists: $listing"; exit 1
 fi
-run_java java.classpath.jar
+expect_classes_through java.classpath.jar
 left=$(ls -d *-classpath.jar *-classpath.tmp *.jar_manifest tool.exe.j 2>/dev/null || true)
 if [ -n "$left" ]; then echo "left behind: $left"; exit 1; fi
 echo "the host's zipfile, jar tool and VM read the launcher's jar; the VM found every class through both jars"

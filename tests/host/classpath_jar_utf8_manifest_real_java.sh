@@ -25,27 +25,17 @@ cp "$BIN/stand_in_child.exe" "$vm_dir/jar.exe"
 manifest_lines=$(printf 'local_jdk/java.exe %s\nws/jar.exe %s\n' \
   "$(winpath "$vm_dir/java.exe")" "$(winpath "$vm_dir/jar.exe")")
 classpath=""
-main_body=""
 for i in "${!dirs[@]}"; do
   d="lib/${dirs[$i]}"
-  mkdir -p "$d" "src/c$i/p$i" "classes/c$i"
-  printf 'package p%d; public class C%d { public static String n() { return "c%d"; } }\n' \
-    "$i" "$i" "$i" >"src/c$i/p$i/C$i.java"
-  javac -d "classes/c$i" "src/c$i/p$i/C$i.java"
-  jar cf "$d/lib.jar" -C "classes/c$i" .
+  make_class_jar "$i" "$d"
   win=$(winpath "$d/lib.jar")
   # The last folder's line comes from a Latin-1 writer: é as the one byte
   # 0xE9, which is not UTF-8, so that line reads as Latin-1.
   [ "$i" -eq $((${#dirs[@]} - 1)) ] && win=$(printf '%s' "$win" | iconv -f UTF-8 -t LATIN1)
   manifest_lines+=$'\n'"ws/j$i.jar $win"
   classpath+="j$i.jar;"
-  main_body+="System.out.println(p$i.C$i.n());"
 done
-mkdir -p src/main
-printf 'public class Main { public static void main(String[] a) { %s } }\n' \
-  "$main_body" >src/main/Main.java
-javac -cp "$(IFS=:; for i in "${!dirs[@]}"; do printf 'lib/%s/lib.jar:' "${dirs[$i]}"; done)" \
-  -implicit:none -d main_classes src/main/Main.java
+compile_main main_classes
 manifest_lines+=$'\n'"ws/main $(winpath main_classes)"
 classpath+="main"
 printf '%s\n' "$manifest_lines" >tool.exe.runfiles_manifest
@@ -63,10 +53,5 @@ STAND_IN_RECORD_DIR="$(winpath "$work")" wine tool.exe --classpath_limit=0 \
 # The jar goes where the launcher puts it: beside the program, where the
 # manifest's relative entries start.
 jar cfm classpath.jar jar.manifest
-java -cp classpath.jar Main >java.out 2>&1 || {
-  echo "the VM failed"; tr -d '\r' <jar.manifest; cat java.out; exit 1; }
-expected=$(for i in "${!dirs[@]}"; do echo "c$i"; done)
-if [ "$(cat java.out)" != "$expected" ]; then
-  echo "classes missing:"; tr -d '\r' <jar.manifest; cat java.out; exit 1
-fi
+expect_classes_through classpath.jar
 echo "the real jar tool and VM found every class through a UTF-8 MANIFEST"

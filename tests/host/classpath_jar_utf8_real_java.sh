@@ -21,22 +21,12 @@ mkdir -p "rf/jdk-ü" rf/ws src classes rf/ws/main
 cp "$BIN/stand_in_child.exe" "rf/jdk-ü/java.exe"
 cp "$BIN/stand_in_child.exe" rf/ws/jar.exe
 classpath=""
-main_body=""
 for i in "${!names[@]}"; do
   d="rf/ws/lib/${names[$i]}"
-  mkdir -p "$d" "src/c$i/p$i" "classes/c$i"
-  printf 'package p%d; public class C%d { public static String n() { return "c%d"; } }\n' \
-    "$i" "$i" "$i" >"src/c$i/p$i/C$i.java"
-  javac -d "classes/c$i" "src/c$i/p$i/C$i.java"
-  jar cf "$d/lib.jar" -C "classes/c$i" .
+  make_class_jar "$i" "$d"
   classpath+="lib/${names[$i]}/lib.jar;"
-  main_body+="System.out.println(p$i.C$i.n());"
 done
-mkdir -p src/main
-printf 'public class Main { public static void main(String[] a) { %s } }\n' \
-  "$main_body" >src/main/Main.java
-javac -cp "$(IFS=:; for n in "${names[@]}"; do printf 'rf/ws/lib/%s/lib.jar:' "$n"; done)" \
-  -implicit:none -d rf/ws/main src/main/Main.java
+compile_main rf/ws/main
 classpath+="main"
 
 make_copy tool.exe binary_type=Java workspace_name=ws symlink_runfiles_enabled=0 \
@@ -58,10 +48,5 @@ grep -qxF -- "arg=-Dname=Zoë" java.record ||
 # The jar goes where the launcher puts it: beside the program, where the
 # manifest's relative entries start.
 jar cfm classpath.jar jar.manifest
-java -cp classpath.jar Main >java.out 2>&1 || {
-  echo "the VM failed"; tr -d '\r' <jar.manifest; cat java.out; exit 1; }
-expected=$(for i in "${!names[@]}"; do echo "c$i"; done)
-if [ "$(cat java.out)" != "$expected" ]; then
-  echo "classes missing:"; tr -d '\r' <jar.manifest; cat java.out; exit 1
-fi
+expect_classes_through classpath.jar
 echo "the real jar tool and VM found a class under each UTF-8 name"

@@ -39,3 +39,38 @@ run_in_pty() {
   status=$?
   set -e
 }
+
+# Classes for the host's real VM, made in the current folder.
+# make_class_jar I DIR puts a class pI.CI, whose n() returns "cI", into
+# DIR/lib.jar; compile_main OUT compiles into OUT a class Main that prints
+# the n() of every class made so far, in order; expect_classes_through JAR
+# runs Main on the host's VM through JAR's Class-Path and checks that every
+# class answered (jar.manifest is shown when not).
+main_body=""
+compile_path=""
+expected_classes=""
+make_class_jar() {
+  local i=$1 d=$2
+  mkdir -p "$d" "src/c$i/p$i" "classes/c$i"
+  printf 'package p%d; public class C%d { public static String n() { return "c%d"; } }\n' \
+    "$i" "$i" "$i" >"src/c$i/p$i/C$i.java"
+  javac -d "classes/c$i" "src/c$i/p$i/C$i.java"
+  jar cf "$d/lib.jar" -C "classes/c$i" .
+  main_body+="System.out.println(p$i.C$i.n());"
+  compile_path+="$d/lib.jar:"
+  expected_classes+="${expected_classes:+$'\n'}c$i"
+}
+compile_main() {
+  mkdir -p src/main
+  printf 'public class Main { public static void main(String[] a) { %s } }\n' \
+    "$main_body" >src/main/Main.java
+  javac -cp "$compile_path" -implicit:none -d "$1" src/main/Main.java
+}
+expect_classes_through() {
+  java -cp "$1" Main >java.out 2>&1 || {
+    echo "the VM failed with $1"; tr -d '\r' <jar.manifest; cat java.out; exit 1; }
+  if [ "$(cat java.out)" != "$expected_classes" ]; then
+    echo "classes missing through $1:"; tr -d '\r' <jar.manifest; cat java.out
+    exit 1
+  fi
+}
