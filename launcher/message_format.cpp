@@ -6,6 +6,13 @@
 
 namespace mivra::launcher {
 
+MessageArg::MessageArg(const wchar_t* wide)
+    : wide_(wide ? wide : L""), length_(wide ? std::wcslen(wide) : 0) {}
+
+MessageArg::MessageArg(const char* narrow)
+    : narrow_(narrow ? narrow : ""),
+      length_(narrow ? std::strlen(narrow) : 0) {}
+
 void MessageArg::AppendTo(dovex_util::WideString& out) const {
   if (wide_ != nullptr) {
     out.append(wide_, length_);

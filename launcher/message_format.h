@@ -16,13 +16,12 @@ namespace mivra::launcher {
 
 class MessageArg {
  public:
-  MessageArg(const wchar_t* wide)
-      : wide_(wide ? wide : L""), length_(wide ? std::wcslen(wide) : 0) {}
+  // A null C string is shown as an empty one. Out of line, so that a call
+  // site only passes the pointer.
+  MessageArg(const wchar_t* wide);
   MessageArg(const dovex_util::WideString& wide)
       : wide_(wide.data()), length_(wide.size()) {}
-  MessageArg(const char* narrow)
-      : narrow_(narrow ? narrow : ""),
-        length_(narrow ? std::strlen(narrow) : 0) {}
+  MessageArg(const char* narrow);
   MessageArg(const dovex_util::ByteString& narrow)
       : narrow_(narrow.data()), length_(narrow.size()) {}
 
