@@ -16,7 +16,7 @@ std::uint32_t BashBinaryLauncher::Launch() {
   const dovex_util::WideString shell = RequireLaunchValue("bash_bin_path");
   const bool shell_exists = IsExistingFile(shell);
 
-  const dovex_util::WideStringList arguments = LauncherArguments();
+  const dovex_util::WideStringList& arguments = LauncherArguments();
   const dovex_util::WideString command =
       BashCommandString(WithoutExeExtension(LauncherPath()), arguments, 1);
   const dovex_util::WideStringList shell_arguments = {

@@ -66,7 +66,7 @@ BinaryLauncherBase::BinaryLauncherBase(const LaunchInfo& table, int argc,
 }
 
 dovex_util::WideString BinaryLauncherBase::RequireLaunchValue(
-    const dovex_util::ByteString& key) const {
+    const char* key) const {
   const dovex_util::WideString* value = info_table.Find(key);
   if (value == nullptr) {
     FatalLauncherError("Cannot find key \"%hs\" from launch data.\n", key);

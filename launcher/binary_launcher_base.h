@@ -29,8 +29,7 @@ class BinaryLauncherBase {
                      dovex_util::WideString own_path);
 
   // The value of a launch-info entry; a missing key ends the process.
-  dovex_util::WideString RequireLaunchValue(
-      const dovex_util::ByteString& key) const;
+  dovex_util::WideString RequireLaunchValue(const char* key) const;
   // Whether the launch info has the key (for an optional entry).
   bool HasLaunchValue(const dovex_util::ByteString& key) const {
     return info_table.Find(key) != nullptr;

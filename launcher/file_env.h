@@ -43,10 +43,9 @@ dovex_util::WideString PathBaseName(const dovex_util::WideString& path);
 dovex_util::WideString PathDirName(const dovex_util::WideString& path);
 
 // false (value untouched) when the variable is unset or empty.
-bool ReadEnvVar(const dovex_util::WideString& name,
-                dovex_util::WideString* value);
-bool WriteEnvVar(const dovex_util::WideString& name,
-                 const dovex_util::WideString& value);
+// The names are C strings: each call site passes its literal as it is.
+bool ReadEnvVar(const wchar_t* name, dovex_util::WideString* value);
+bool WriteEnvVar(const wchar_t* name, const dovex_util::WideString& value);
 
 }  // namespace mivra::launcher
 

@@ -65,11 +65,9 @@ bool IsExistingNormalizedDirectory(
          (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool ReadEnvVar(const dovex_util::WideString& name,
-                dovex_util::WideString* value) {
+bool ReadEnvVar(const wchar_t* name, dovex_util::WideString* value) {
   wchar_t buffer[kEnvVarBufferSize];
-  const DWORD length =
-      GetEnvironmentVariableW(name.c_str(), buffer, kEnvVarBufferSize);
+  const DWORD length = GetEnvironmentVariableW(name, buffer, kEnvVarBufferSize);
   // A value too long for the buffer comes back as the size it needs, with
   // nothing copied: it is reported as unreadable, never cut short.
   if (length == 0 || length >= kEnvVarBufferSize) return false;
@@ -77,9 +75,8 @@ bool ReadEnvVar(const dovex_util::WideString& name,
   return true;
 }
 
-bool WriteEnvVar(const dovex_util::WideString& name,
-                 const dovex_util::WideString& value) {
-  return SetEnvironmentVariableW(name.c_str(), value.c_str()) != 0;
+bool WriteEnvVar(const wchar_t* name, const dovex_util::WideString& value) {
+  return SetEnvironmentVariableW(name, value.c_str()) != 0;
 }
 
 }  // namespace mivra::launcher

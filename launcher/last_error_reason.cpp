@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "util/number_text.h"
 #include "util/system_message.h"
 
 namespace mivra::launcher {
@@ -10,12 +9,8 @@ namespace mivra::launcher {
 dovex_util::ByteString LastErrorReason() {
   const DWORD code = GetLastError();
   if (code == 0) return dovex_util::ByteString();
-  dovex_util::ByteString message;
-  if (!dovex_util::SystemMessageText(code, &message)) {
-    // No system text: say so, keeping the line shape of a system message.
-    message = "unknown error\r\n";
-  }
-  return "(error: " + dovex_util::UnsignedDecimal(code) + "): " + message;
+  // No system text: say so, keeping the line shape of a system message.
+  return dovex_util::ErrorCodeReason(code, "unknown error\r\n");
 }
 
 dovex_util::ByteString LastErrorReasonLine() {

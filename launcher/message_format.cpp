@@ -7,13 +7,28 @@
 namespace mivra::launcher {
 
 void MessageArg::AppendTo(dovex_util::WideString& out) const {
-  if (wide_ != nullptr) {
-    out.append(wide_, length_);
-    return;
-  }
   // Narrow arguments are launch-info entries, MANIFEST lines and system
   // texts: shown as the launcher reads them.
-  dovex_util::AppendUtf8OrLatin1(narrow_, length_, &out);
+  switch (kind_) {
+    case Kind::kWideText:
+      if (value_ != nullptr) out.append(static_cast<const wchar_t*>(value_));
+      return;
+    case Kind::kWideString:
+      out.append(*static_cast<const dovex_util::WideString*>(value_));
+      return;
+    case Kind::kNarrowText:
+      if (value_ != nullptr) {
+        const char* text = static_cast<const char*>(value_);
+        dovex_util::AppendUtf8OrLatin1(text, std::strlen(text), &out);
+      }
+      return;
+    case Kind::kNarrowString: {
+      const dovex_util::ByteString& text =
+          *static_cast<const dovex_util::ByteString*>(value_);
+      dovex_util::AppendUtf8OrLatin1(text.data(), text.size(), &out);
+      return;
+    }
+  }
 }
 
 namespace {

@@ -14,24 +14,24 @@
 
 namespace mivra::launcher {
 
+// An argument as the call site gave it (it lives until the message is
+// formatted) and its kind; it is read only by AppendTo, so that a call site
+// stores two words per argument. A null C string is shown as an empty one.
 class MessageArg {
  public:
-  MessageArg(const wchar_t* wide)
-      : wide_(wide ? wide : L""), length_(wide ? std::wcslen(wide) : 0) {}
+  MessageArg(const wchar_t* wide) : value_(wide), kind_(Kind::kWideText) {}
   MessageArg(const dovex_util::WideString& wide)
-      : wide_(wide.data()), length_(wide.size()) {}
-  MessageArg(const char* narrow)
-      : narrow_(narrow ? narrow : ""),
-        length_(narrow ? std::strlen(narrow) : 0) {}
+      : value_(&wide), kind_(Kind::kWideString) {}
+  MessageArg(const char* narrow) : value_(narrow), kind_(Kind::kNarrowText) {}
   MessageArg(const dovex_util::ByteString& narrow)
-      : narrow_(narrow.data()), length_(narrow.size()) {}
+      : value_(&narrow), kind_(Kind::kNarrowString) {}
 
   void AppendTo(dovex_util::WideString& out) const;
 
  private:
-  const wchar_t* wide_ = nullptr;
-  const char* narrow_ = nullptr;
-  std::size_t length_ = 0;
+  enum class Kind { kWideText, kWideString, kNarrowText, kNarrowString };
+  const void* value_;
+  Kind kind_;
 };
 
 dovex_util::WideString FormatLauncherMessage(

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <winioctl.h>
 
-#include <vector>
+#include <memory>
 
 #include "native/windows/file.h"
 #include "native/windows/file_reparse_data.h"
@@ -44,9 +44,10 @@ bool DirectoryExistsUsing(const DirectoryExistsCalls& calls,
   }
   // One buffer for the whole chain: each level is done with the previous
   // level's data once it has opened the next path.
-  std::vector<unsigned char> buffer(mivra::native::kReparseDataBufferSize);
+  const std::unique_ptr<unsigned char[]> buffer(
+      new unsigned char[mivra::native::kReparseDataBufferSize]());
   return FollowDirectoryJunctionsUsing(calls, path.c_str(), kMaxJunctionChain,
-                                       buffer.data());
+                                       buffer.get());
 }
 
 bool FollowDirectoryJunctionsUsing(const DirectoryExistsCalls& calls,

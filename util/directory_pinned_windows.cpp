@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include <vector>
+#include <memory>
 
 #include "util/directory_pinned.h"
 #include "util/path_windows.h"
@@ -47,16 +47,18 @@ PinnedDirectoryW::PinnedDirectoryW(const dovex_util::WideString& path)
 
 bool PinnedDirectoryW::ForEachEntry(DirectoryEntryConsumerW* visitor) const {
   if (state_ != State::kOpened) return false;
-  std::vector<LONGLONG> buffer(kListingBytes / sizeof(LONGLONG));
+  // LONGLONG: the entries are 8-byte aligned.
+  const std::unique_ptr<LONGLONG[]> buffer(
+      new LONGLONG[kListingBytes / sizeof(LONGLONG)]());
   FILE_INFO_BY_HANDLE_CLASS request = FileIdBothDirectoryRestartInfo;
   for (;;) {
-    if (!GetFileInformationByHandleEx(handle_.Get(), request, buffer.data(),
+    if (!GetFileInformationByHandleEx(handle_.Get(), request, buffer.get(),
                                       kListingBytes)) {
       return GetLastError() == ERROR_NO_MORE_FILES;
     }
     request = FileIdBothDirectoryInfo;
     const unsigned char* at =
-        reinterpret_cast<const unsigned char*>(buffer.data());
+        reinterpret_cast<const unsigned char*>(buffer.get());
     for (;;) {
       const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
       const dovex_util::WideString name(

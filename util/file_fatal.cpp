@@ -9,8 +9,7 @@ namespace dovex_util {
 void FatalFileError(std::int32_t line, const char* before,
                     const dovex_util::WideString* path, const char* after) {
   const dovex_util::ByteString reason = DescribeLastError();
-  static const dovex_util::ByteString kSource = "util/file_windows";
-  LogEntry entry(MessageLevel::Fatal, kSource, line, 36);
+  LogEntry entry(MessageLevel::Fatal, "util/file_windows", line, 36);
   entry << before;
   if (path != nullptr) entry << *path;
   (entry << after << reason).Emit();

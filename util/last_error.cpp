@@ -19,14 +19,24 @@ bool SystemMessageText(std::uint32_t code, dovex_util::ByteString* text) {
   return found;
 }
 
+dovex_util::ByteString ErrorCodeReason(std::uint32_t code,
+                                       const char* fallback) {
+  dovex_util::ByteString reason = "(error: ";
+  reason += UnsignedDecimal(code);
+  reason += "): ";
+  dovex_util::ByteString message;
+  if (SystemMessageText(code, &message)) {
+    reason += message;
+  } else {
+    reason += fallback;
+  }
+  return reason;
+}
+
 dovex_util::ByteString DescribeLastError() {
   const DWORD code = GetLastError();
   if (code == 0) return "success";
-  dovex_util::ByteString message;
-  if (!SystemMessageText(code, &message)) {
-    message = "no system message for this code";
-  }
-  return "(error: " + UnsignedDecimal(code) + "): " + message;
+  return ErrorCodeReason(code, "no system message for this code");
 }
 
 }  // namespace dovex_util

@@ -15,9 +15,8 @@ constexpr int kLevelCount = 5;
 
 }  // namespace
 
-LogEntry::LogEntry(MessageLevel level,
-                   const dovex_util::ByteString& source_file, std::int32_t line,
-                   std::int32_t exit_status)
+LogEntry::LogEntry(MessageLevel level, const char* source_file,
+                   std::int32_t line, std::int32_t exit_status)
     : level_(level),
       source_file_(source_file),
       line_(line),
@@ -65,8 +64,7 @@ const char* LogLevelName(MessageLevel level) {
   // Compared unsigned, so a negative level fails the check too instead of
   // indexing before the table.
   if (static_cast<unsigned>(static_cast<int>(level)) >= kLevelCount) {
-    static const dovex_util::ByteString kSource = __FILE__;
-    (LogEntry(MessageLevel::Fatal, kSource, __LINE__, 37)
+    (LogEntry(MessageLevel::Fatal, __FILE__, __LINE__, 37)
      << "CHECK failed: static_cast<int>(level) < 5: "
      << "LogLevelName: level out of range, there are only 5 levels.")
         .Emit();

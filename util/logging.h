@@ -18,9 +18,9 @@ enum class MessageLevel : std::int32_t {
 
 class LogEntry {
  public:
-  // source_file must outlive the entry; the statement owns it.
-  LogEntry(MessageLevel level, const dovex_util::ByteString& source_file,
-           std::int32_t line, std::int32_t exit_status);
+  // source_file must outlive the entry (a literal, as a rule).
+  LogEntry(MessageLevel level, const char* source_file, std::int32_t line,
+           std::int32_t exit_status);
   LogEntry(const LogEntry&) = delete;
   LogEntry& operator=(const LogEntry&) = delete;
 
@@ -37,7 +37,7 @@ class LogEntry {
 
  private:
   MessageLevel level_;
-  const dovex_util::ByteString& source_file_;
+  const char* source_file_;
   std::int32_t line_;
   std::int32_t exit_status_;
   dovex_util::ByteString text_;

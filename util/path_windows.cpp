@@ -67,12 +67,9 @@ bool IsNullDevicePath(const wchar_t* path) {
 }
 
 dovex_util::WideString NormalizeWindowsPath(dovex_util::WideString path) {
-  static const dovex_util::WideString kDot(L".");
-  static const dovex_util::WideString kDotDot(L"..");
   if (path.empty()) return dovex_util::WideString();
   if (path[0] == L'/') {
-    static const dovex_util::ByteString kSource = "util/path_windows";
-    (LogEntry(MessageLevel::Fatal, kSource, __LINE__, 36)
+    (LogEntry(MessageLevel::Fatal, "util/path_windows", __LINE__, 36)
      << "NormalizeWindowsPath(" << path << "): expected a Windows path")
         .Emit();
   }
@@ -85,12 +82,12 @@ dovex_util::WideString NormalizeWindowsPath(dovex_util::WideString path) {
     while (end < path.size() && !IsSeparator(path[end])) ++end;
     if (end > start) {
       dovex_util::WideString piece = path.substr(start, end - start);
-      if (piece == kDotDot) {
+      if (piece == L"..") {
         // A drive is as high as ".." can climb.
         if (!segments.empty() && !IsDriveSpecifierAt(segments.back(), 0)) {
           segments.pop_back();
         }
-      } else if (piece != kDot) {
+      } else if (piece != L".") {
         segments.push_back(std::move(piece));
       }
     }

@@ -11,4 +11,9 @@ namespace dovex_util {
 // when the system has none.
 bool SystemMessageText(std::uint32_t code, dovex_util::ByteString* text);
 
+// "(error: <code>): " and the system's text for the code, or fallback when
+// the system has none.
+dovex_util::ByteString ErrorCodeReason(std::uint32_t code,
+                                       const char* fallback);
+
 }  // namespace dovex_util

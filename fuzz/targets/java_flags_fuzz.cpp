@@ -24,9 +24,10 @@ using mivra::launcher::JavaLauncherFlags;
 std::wstring debug_port_variable;
 bool debug_port_set = false;
 
-bool ReadFakeEnv(const dovex_util::WideString& name,
-                 dovex_util::WideString* value) {
-  if (name != L"DEFAULT_JVM_DEBUG_PORT" || !debug_port_set) return false;
+bool ReadFakeEnv(const wchar_t* name, dovex_util::WideString* value) {
+  if (dovex_util::WideString(name) != L"DEFAULT_JVM_DEBUG_PORT" ||
+      !debug_port_set)
+    return false;
   *value = debug_port_variable;
   return true;
 }

@@ -7,11 +7,16 @@
 
 namespace mivra::launcher {
 
+// program_path + "-" + run_id + suffix: the shape of every name below.
+dovex_util::WideString RunFilePath(const dovex_util::WideString& program_path,
+                                   const dovex_util::WideString& run_id,
+                                   const wchar_t* suffix);
+
 // program-R-classpath.jar: the jar the VM gets.
 inline dovex_util::WideString ClasspathJarPath(
     const dovex_util::WideString& program_path,
     const dovex_util::WideString& run_id) {
-  return program_path + L"-" + run_id + L"-classpath.jar";
+  return RunFilePath(program_path, run_id, L"-classpath.jar");
 }
 
 // program-R-classpath.tmp: the jar while the launcher writes it, renamed
@@ -20,14 +25,14 @@ inline dovex_util::WideString ClasspathJarPath(
 inline dovex_util::WideString ClasspathJarTempPath(
     const dovex_util::WideString& program_path,
     const dovex_util::WideString& run_id) {
-  return program_path + L"-" + run_id + L"-classpath.tmp";
+  return RunFilePath(program_path, run_id, L"-classpath.tmp");
 }
 
 // program-R.jar_manifest: the manifest handed to the jar tool.
 inline dovex_util::WideString JarManifestPath(
     const dovex_util::WideString& program_path,
     const dovex_util::WideString& run_id) {
-  return program_path + L"-" + run_id + L".jar_manifest";
+  return RunFilePath(program_path, run_id, L".jar_manifest");
 }
 
 }  // namespace mivra::launcher

@@ -24,8 +24,7 @@ struct JavaLauncherFlags {
 
 // Reads an environment variable; false when it is unset or empty. The
 // launcher passes ReadEnvVar; tests pass a fake.
-using EnvReader = bool (*)(const dovex_util::WideString& name,
-                           dovex_util::WideString* value);
+using EnvReader = bool (*)(const wchar_t* name, dovex_util::WideString* value);
 
 // True when argument starts with prefix (exact, per UTF-16 code unit); the
 // rest goes to *value, with one pair of surrounding double quotes removed.

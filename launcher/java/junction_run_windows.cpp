@@ -43,14 +43,16 @@ void ReportFailedRemoval() {
                      LastErrorReason());
 }
 
+// The folders ReportReparsePoint has reported in this process.
+dovex_util::WideStringList reported_reparse_points;
+
 // Once per folder and run (a run clears before and after the VM), and the
 // run goes on: the folder is left as it is.
 void ReportReparsePoint(const dovex_util::WideString& folder) {
-  static dovex_util::WideStringList reported;
-  for (const dovex_util::WideString& earlier : reported) {
+  for (const dovex_util::WideString& earlier : reported_reparse_points) {
     if (earlier == folder) return;
   }
-  reported.push_back(folder);
+  reported_reparse_points.push_back(folder);
   PrintLauncherError(
       "Not clearing %s: it is a junction or symbolic link, not a folder of "
       "this program",

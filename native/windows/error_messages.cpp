@@ -8,9 +8,18 @@ dovex_util::WideString FormatErrorReport(
     const wchar_t* file, std::int32_t line, const wchar_t* operation,
     const dovex_util::WideString& argument,
     const dovex_util::WideString& message) {
-  return dovex_util::WideString(L"ERROR: ") + file + L"(" +
-         dovex_util::WideSignedDecimal(line) + L"): " + operation + L"(" +
-         argument + L"): " + message;
+  // Appended in place: no temporary string per piece.
+  dovex_util::WideString report = L"ERROR: ";
+  report += file;
+  report += L'(';
+  report += dovex_util::WideSignedDecimal(line);
+  report += L"): ";
+  report += operation;
+  report += L'(';
+  report += argument;
+  report += L"): ";
+  report += message;
+  return report;
 }
 
 dovex_util::WideString FormatErrorReport(const wchar_t* file, std::int32_t line,

@@ -1,8 +1,8 @@
 #include <windows.h>
 #include <winioctl.h>
 
+#include <memory>
 #include <utility>
-#include <vector>
 
 #include "native/windows/error_messages.h"
 #include "native/windows/file.h"
@@ -110,7 +110,8 @@ int CreateJunctionUsing(const JunctionCalls& calls,
   const DWORD attributes = info.dwFileAttributes;
   const bool is_reparse_point = (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 
-  std::vector<unsigned char> data(kReparseDataBufferSize);
+  const std::unique_ptr<unsigned char[]> data(
+      new unsigned char[kReparseDataBufferSize]());
   DWORD returned = 0;
   if (made && !is_reparse_point) {
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -119,9 +120,9 @@ int CreateJunctionUsing(const JunctionCalls& calls,
                                       L"attrs=0x" + FormatHex32(attributes)));
       return kJunctionFailed;
     }
-    const std::size_t size = BuildJunctionData(target, data.data());
+    const std::size_t size = BuildJunctionData(target, data.get());
     if (!calls.device_io_control(handle.Get(), FSCTL_SET_REPARSE_POINT,
-                                 data.data(), static_cast<DWORD>(size), nullptr,
+                                 data.get(), static_cast<DWORD>(size), nullptr,
                                  0, &returned, nullptr)) {
       const DWORD set_error = calls.get_last_error();
       // Someone filled the new directory before the data went in.
@@ -136,14 +137,14 @@ int CreateJunctionUsing(const JunctionCalls& calls,
   // A file or an ordinary directory: what kind does not matter.
   if (!is_reparse_point) return kJunctionPathTaken;
 
-  if (!calls.device_io_control(handle.Get(), FSCTL_GET_REPARSE_POINT, nullptr,
-                               0, data.data(), static_cast<DWORD>(data.size()),
-                               &returned, nullptr)) {
+  if (!calls.device_io_control(
+          handle.Get(), FSCTL_GET_REPARSE_POINT, nullptr, 0, data.get(),
+          static_cast<DWORD>(kReparseDataBufferSize), &returned, nullptr)) {
     Report(error, FormatErrorReport(kThisFile, __LINE__, L"DeviceIoControl",
                                     path, calls.get_last_error()));
     return kJunctionFailed;
   }
-  return ReparseDataLeadsTo(data.data(), returned, target)
+  return ReparseDataLeadsTo(data.get(), returned, target)
              ? kJunctionOk
              : kJunctionPointsElsewhere;
 }

@@ -14,7 +14,7 @@ using dovex_util::LogEntry;
 using dovex_util::MessageLevel;
 
 namespace {
-const std::string kSource = "tests/probe/foundation_cases.cpp";
+const char kSource[] = "tests/probe/foundation_cases.cpp";
 }
 
 PROBE_CASE(wide_to_narrow) {

@@ -21,10 +21,10 @@ using testing_support::Utf8;
 std::optional<dovex_util::WideString> fake_port;
 std::vector<dovex_util::WideString> names_read;
 
-bool FakeReadEnv(const dovex_util::WideString& name,
-                 dovex_util::WideString* value) {
+bool FakeReadEnv(const wchar_t* name, dovex_util::WideString* value) {
   names_read.push_back(name);
-  if (name != L"DEFAULT_JVM_DEBUG_PORT" || !fake_port || fake_port->empty()) {
+  if (names_read.back() != L"DEFAULT_JVM_DEBUG_PORT" || !fake_port ||
+      fake_port->empty()) {
     return false;
   }
   *value = *fake_port;

@@ -54,6 +54,19 @@ TEST(MessageFormat, PercentSTakesWideAndPercentHsNarrow) {
   EXPECT_EQ(FormatLauncherMessage(L"%s|%d", {}), L"|%d");
 }
 
+TEST(MessageFormat, CStringArgumentsReadAsTheirStringTypes) {
+  const wchar_t* const no_wide = nullptr;
+  const char* const no_narrow = nullptr;
+  // Each kind of argument in one message, in an order that tells them apart.
+  EXPECT_EQ(
+      FormatLauncherMessage("%s|%hs|%s|%hs",
+                            {L"w\u03A9", "n\xE9", dovex_util::WideString(L"W"),
+                             dovex_util::ByteString("\xCE\xA9")}),
+      L"w\u03A9|n\u00E9|W|\u03A9");
+  // A null C string is shown as an empty one.
+  EXPECT_EQ(FormatLauncherMessage(L"[%s][%hs]", {no_wide, no_narrow}), L"[][]");
+}
+
 TEST(LogLine, EachLevelHasItsShape) {
   EXPECT_EQ(FormatLogLine(MessageLevel::Info, "x"), "");
   EXPECT_EQ(FormatLogLine(MessageLevel::User, "abc"), "abc\n");
