@@ -196,12 +196,18 @@ BasicString<Char>& BasicString<Char>::append(const BasicString& text) {
 }
 
 template <typename Char>
+std::size_t BasicString<Char>::PieceLength(std::size_t at,
+                                           std::size_t length) const {
+  if (at > size_) OutOfRange();
+  const std::size_t rest = size_ - at;
+  return length < rest ? length : rest;
+}
+
+template <typename Char>
 BasicString<Char>& BasicString<Char>::append(const BasicString& text,
                                              std::size_t at,
                                              std::size_t length) {
-  if (at > text.size_) OutOfRange();
-  const std::size_t rest = text.size_ - at;
-  return append(text.text_ + at, length < rest ? length : rest);
+  return append(text.text_ + at, text.PieceLength(at, length));
 }
 
 template <typename Char>
@@ -232,9 +238,7 @@ template <typename Char>
 BasicString<Char>& BasicString<Char>::assign(const BasicString& text,
                                              std::size_t at,
                                              std::size_t length) {
-  if (at > text.size_) OutOfRange();
-  const std::size_t rest = text.size_ - at;
-  return assign(text.text_ + at, length < rest ? length : rest);
+  return assign(text.text_ + at, text.PieceLength(at, length));
 }
 
 template <typename Char>
@@ -321,18 +325,14 @@ std::size_t BasicString<Char>::find_last_of(const Char* set,
 template <typename Char>
 int BasicString<Char>::compare(std::size_t at, std::size_t length,
                                const BasicString& text) const {
-  if (at > size_) OutOfRange();
-  const std::size_t rest = size_ - at;
-  return CompareChars(text_ + at, length < rest ? length : rest, text.text_,
+  return CompareChars(text_ + at, PieceLength(at, length), text.text_,
                       text.size_);
 }
 
 template <typename Char>
 int BasicString<Char>::compare(std::size_t at, std::size_t length,
                                const Char* text) const {
-  if (at > size_) OutOfRange();
-  const std::size_t rest = size_ - at;
-  return CompareChars(text_ + at, length < rest ? length : rest, text,
+  return CompareChars(text_ + at, PieceLength(at, length), text,
                       LengthOf(text));
 }
 

@@ -107,6 +107,9 @@ class BasicString {
   int compare(const BasicString& text) const;
 
  private:
+  // How many of the length units from at exist; at past the end is out of
+  // range, as for std::basic_string.
+  std::size_t PieceLength(std::size_t at, std::size_t length) const;
   // Room for capacity code units and the NUL, keeping the text.
   void Grow(std::size_t capacity);
   // Replaces the text with text[0, length).

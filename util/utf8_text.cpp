@@ -122,7 +122,8 @@ void AppendUtf8OrLatin1(const char* data, std::size_t size,
     unsigned long code;
     std::size_t length;
     if (!DecodeMultiByte(bytes, size, at, &code, &length)) {
-      for (std::size_t i = 0; i < size; ++i) {
+      // Latin-1 after all; the ASCII prefix already reads the same.
+      for (std::size_t i = ascii; i < size; ++i) {
         units[i] = static_cast<wchar_t>(bytes[i]);
       }
       return;

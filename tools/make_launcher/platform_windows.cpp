@@ -208,16 +208,17 @@ bool ReplaceFileAtomically(const NativeString& out,
     written = false;
     write_errno = errno;  // the reason is close's own
   }
+  const std::wstring long_temp_path = LongPathForm(temp_path);
   if (!written) {
     *error = "cannot write " + ShowNative(temp_path) + ": " +
              std::strerror(write_errno);
-    _wunlink(LongPathForm(temp_path).c_str());
+    _wunlink(long_temp_path.c_str());
     return false;
   }
-  if (!MoveOntoWithRetries(LongPathForm(temp_path), LongPathForm(out))) {
+  if (!MoveOntoWithRetries(long_temp_path, LongPathForm(out))) {
     *error = "cannot move the new copy onto " + ShowNative(out) + ": " +
              SystemErrorText(GetLastError());
-    _wunlink(LongPathForm(temp_path).c_str());
+    _wunlink(long_temp_path.c_str());
     return false;
   }
   return true;
