@@ -25,9 +25,8 @@ dovex_util::WideString ClassPathTextFor(
   dovex_util::TextTable<dovex_util::WideString, dovex_util::WideString>
       junction_table;
   int junction_counter = 0;
-  for (const dovex_util::WideString& piece :
-       SplitAtSeparator(classpath, L';')) {
-    dovex_util::WideString entry = piece;
+  dovex_util::WideString entry;
+  for (std::size_t start = 0; NextPiece(classpath, L';', &start, &entry);) {
     bool is_directory;
     if (dovex_util::HasWindowsRoot(entry)) {
       dovex_util::WideString normalized;
@@ -45,19 +44,21 @@ dovex_util::WideString ClassPathTextFor(
       is_directory = IsExistingNormalizedDirectory(normalized);
       if (normalized[0] != manifest_dir[0]) {
         const dovex_util::WideString target = JunctionTargetFor(normalized);
-        if (junction_table.Find(target) == nullptr) {
-          const dovex_util::WideString path =
-              junction_folder + L"\\" +
-              dovex_util::WideSignedDecimal(junction_counter++);
+        const dovex_util::WideString* made = junction_table.Find(target);
+        dovex_util::WideString junction;
+        if (made != nullptr) {
+          junction = *made;
+        } else {
+          junction = junction_folder + L"\\" +
+                     dovex_util::WideSignedDecimal(junction_counter++);
           dovex_util::WideString error;
-          if (native::CreateJunction(path, target, &error) !=
+          if (native::CreateJunction(junction, target, &error) !=
               native::kJunctionOk) {
             FatalLauncherError("CreateClasspathJar failed: %s", error);
           }
-          junction_table.Add(target, path);
+          junction_table.Add(target, junction);
         }
-        normalized =
-            *junction_table.Find(target) + L"\\" + PathBaseName(normalized);
+        normalized = junction + L"\\" + PathBaseName(normalized);
       }
       dovex_util::WideString relative;
       if (!RelativePathFrom(normalized, manifest_dir, &relative)) {

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <cwchar>
 #include <vector>
 
 #include "launcher/diagnostics.h"
@@ -33,9 +34,9 @@ class EntryCollector : public dovex_util::DirectoryEntryConsumerW {
 };
 
 bool EndsWith(const dovex_util::WideString& text, const wchar_t* suffix) {
-  const dovex_util::WideString tail = suffix;
-  return text.size() >= tail.size() &&
-         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  const std::size_t length = std::wcslen(suffix);
+  return text.size() >= length &&
+         text.compare(text.size() - length, length, suffix) == 0;
 }
 
 void ReportFailedRemoval() {

@@ -19,14 +19,9 @@ bool NextPiece(const dovex_util::WideString& text, wchar_t separator,
 dovex_util::WideStringList SplitAtSeparator(const dovex_util::WideString& text,
                                             wchar_t separator) {
   dovex_util::WideStringList pieces;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find(separator, start);
-    if (end == dovex_util::WideString::npos) end = text.size();
-    pieces.push_back(text.substr(start, end - start));
-    // Past the separator; a separator at the very end leaves start at
-    // text.size(), so no empty piece follows it.
-    start = end + 1;
+  dovex_util::WideString piece;
+  for (std::size_t start = 0; NextPiece(text, separator, &start, &piece);) {
+    pieces.push_back(piece);
   }
   return pieces;
 }
