@@ -31,7 +31,7 @@ class BinaryLauncherBase {
   // The value of a launch-info entry; a missing key ends the process.
   dovex_util::WideString RequireLaunchValue(const char* key) const;
   // Whether the launch info has the key (for an optional entry).
-  bool HasLaunchValue(const dovex_util::ByteString& key) const {
+  bool HasLaunchValue(const char* key) const {
     return info_table.Find(key) != nullptr;
   }
   // Element 0 is argv[0] as the caller gave it.

@@ -63,6 +63,8 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
   if (ResumeThread(thread.Get()) == static_cast<DWORD>(-1)) {
     const DWORD error = GetLastError();
     const dovex_util::ByteString reason = LastErrorReason();
+    // Should this fail too, the job (when there is one) still ends the
+    // suspended child as the launcher returns.
     TerminateProcess(child.Get(), error);
     PrintLauncherError("Cannot launch process: %s\nReason: %hs",
                        command_line.get(), reason);
