@@ -16,7 +16,11 @@ if [ "${1:-}" != "--built" ]; then
   ensure_packages
   cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" >/dev/null
-  cmake --build "$BUILD_DIR" --target launcher launcher_unstripped >/dev/null
+  if ! build_log="$(cmake --build "$BUILD_DIR" --target launcher launcher_unstripped 2>&1)"; then
+    printf '%s\n' "$build_log" | tail -20 >&2
+    echo "size-report: the build failed" >&2
+    exit 1
+  fi
 fi
 
 TOOL=x86_64-w64-mingw32

@@ -1,7 +1,4 @@
-// _CRT_RAND_S comes from the build, before the first runtime header.
 #include <windows.h>
-
-#include <cstdlib>
 
 #include "launcher/java/secure_random.h"
 
@@ -9,6 +6,7 @@ namespace mivra::launcher {
 
 namespace {
 
+using RandSFunction = int(__cdecl*)(unsigned int* value);
 using BCryptGenRandomFunction = LONG(WINAPI*)(void* algorithm,
                                               unsigned char* buffer,
                                               ULONG length, ULONG flags);
@@ -29,6 +27,17 @@ BCryptGenRandomFunction LoadBCryptGenRandom() {
       reinterpret_cast<void*>(address));
 }
 
+// The C runtime's own rand_s, looked up in msvcrt.dll (loaded in every run:
+// the launcher imports it). The import library's rand_s is a wrapper that
+// finds it on first use and brings its own unwind, relocation and writable
+// data, about 1.5 KB of launcher.exe.
+RandSFunction LookUpCrtRandS() {
+  HMODULE crt = GetModuleHandleW(L"msvcrt.dll");
+  if (crt == nullptr) return nullptr;
+  return reinterpret_cast<RandSFunction>(
+      reinterpret_cast<void*>(GetProcAddress(crt, "rand_s")));
+}
+
 std::uint64_t SplitMix64(std::uint64_t x) {
   x += 0x9E3779B97F4A7C15ull;
   x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -39,8 +48,9 @@ std::uint64_t SplitMix64(std::uint64_t x) {
 }  // namespace
 
 bool RandomUint32FromCrt(std::uint32_t* value) {
+  static const RandSFunction rand_s = LookUpCrtRandS();
   unsigned int drawn = 0;
-  if (rand_s(&drawn) != 0) return false;
+  if (rand_s == nullptr || rand_s(&drawn) != 0) return false;
   *value = drawn;
   return true;
 }

@@ -28,16 +28,19 @@ void Report(dovex_util::WideString* error, dovex_util::WideString report) {
 
 }  // namespace
 
-JunctionCalls RealJunctionCalls() {
-  return {&CreateDirectoryW, &CreateFileW,  &GetFileInformationByHandle,
-          &DeviceIoControl,  &GetLastError, &AttributesByFind,
-          &RemoveDirectoryW};
-}
+// In read-only data: the table that a call by value would copy is
+// otherwise written out as writable data.
+const JunctionCalls kRealJunctionCalls = {
+    &CreateDirectoryW, &CreateFileW,  &GetFileInformationByHandle,
+    &DeviceIoControl,  &GetLastError, &AttributesByFind,
+    &RemoveDirectoryW};
+
+JunctionCalls RealJunctionCalls() { return kRealJunctionCalls; }
 
 int CreateJunction(const dovex_util::WideString& junction_path,
                    const dovex_util::WideString& target,
                    dovex_util::WideString* error) {
-  return CreateJunctionUsing(RealJunctionCalls(), junction_path, target, error);
+  return CreateJunctionUsing(kRealJunctionCalls, junction_path, target, error);
 }
 
 int CreateJunctionUsing(const JunctionCalls& calls,
