@@ -77,6 +77,7 @@ int wmain(int argc, wchar_t** argv) {
   int rounds = 60;
   bool java_only = false;
   bool manifest_only = false;
+  bool startup_only = false;
   for (int i = 1; i < argc; ++i) {
     const std::wstring arg = argv[i];
     if (arg.rfind(L"--rounds=", 0) == 0) {
@@ -85,17 +86,19 @@ int wmain(int argc, wchar_t** argv) {
       java_only = true;
     } else if (arg == L"manifest") {
       manifest_only = true;
+    } else if (arg == L"startup") {
+      startup_only = true;
     } else {
-      bench::Die("usage: bench.exe [java|manifest] [--rounds=N]");
+      bench::Die("usage: bench.exe [java|manifest|startup] [--rounds=N]");
     }
   }
   ForgetRunfilesVariables();
   const std::wstring scratch = testing_support::FreshDir(L"bench");
-  if (!java_only) bench::RunManifestBench(scratch);
+  if (!java_only && !startup_only) bench::RunManifestBench(scratch);
   if (!java_only && !manifest_only) {
     bench::RunStartupOverheadBench(scratch, rounds);
   }
-  if (!manifest_only) {
+  if (!manifest_only && !startup_only) {
     bench::RunClasspathJarWorkBench(scratch);
     bench::RunJavaLaunchBench(scratch);
   }

@@ -3,7 +3,7 @@
 # the MANIFEST loading and start-up figures beside their goals, and the Java
 # launcher's figures for large classpaths. Extra arguments go to bench.exe
 # (for example --rounds=100, java for the Java figures alone, manifest for
-# the MANIFEST figures alone).
+# the MANIFEST figures alone, startup for the start-up figures alone).
 #
 # Process starts under Wine go through the prefix's wineserver: tests that
 # run at the same time in the same prefix widen the spread of the start-up
