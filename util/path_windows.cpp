@@ -42,16 +42,28 @@ bool HasNamespacePrefix(const dovex_util::WideString& path) {
          (path[1] == L'?' && path[2] == L'?');
 }
 
-bool MatchWindowsRoot(const dovex_util::WideString& path, bool root_only) {
-  const auto fits = [&](std::size_t n) {
-    return root_only ? path.size() == n : path.size() >= n;
-  };
-  if (fits(1) && IsSeparator(path[0])) return true;
-  if (fits(3) && IsDriveSpecifierAt(path, 0) && IsSeparator(path[2])) {
-    return true;
+namespace {
+
+// The length of the root that path starts with: 7 for "\\?\C:\" (or
+// another namespace prefix before the drive), 3 for "C:\", 1 for a leading
+// separator, 0 for none. The longest comes first: "\\?\C:\" starts with a
+// separator too.
+std::size_t RootLength(const dovex_util::WideString& path) {
+  if (path.size() >= 7 && HasNamespacePrefix(path) &&
+      IsDriveSpecifierAt(path, 4) && IsSeparator(path[6])) {
+    return 7;
   }
-  return fits(7) && HasNamespacePrefix(path) && IsDriveSpecifierAt(path, 4) &&
-         IsSeparator(path[6]);
+  if (path.size() >= 3 && IsDriveSpecifierAt(path, 0) && IsSeparator(path[2])) {
+    return 3;
+  }
+  return !path.empty() && IsSeparator(path[0]) ? 1 : 0;
+}
+
+}  // namespace
+
+bool MatchWindowsRoot(const dovex_util::WideString& path, bool root_only) {
+  const std::size_t root = RootLength(path);
+  return root != 0 && (!root_only || root == path.size());
 }
 
 bool HasWindowsRoot(const dovex_util::WideString& path) {
@@ -67,42 +79,37 @@ bool IsNullDevicePath(const wchar_t* path) {
 }
 
 dovex_util::WideString NormalizeWindowsPath(dovex_util::WideString path) {
-  if (path.empty()) return dovex_util::WideString();
+  // The segments are copied into result as they come, each after a '\';
+  // ".." takes the last one off again.
+  dovex_util::WideString result;
+  if (path.empty()) return result;
   if (path[0] == L'/') {
     (LogEntry(MessageLevel::Fatal, "util/path_windows", __LINE__, 36)
      << "NormalizeWindowsPath(" << path << "): expected a Windows path")
         .Emit();
   }
-  if (HasNamespacePrefix(path)) path.erase(0, 4);
-
-  dovex_util::WideStringList segments;
-  std::size_t start = 0;
+  result.reserve(path.size());
+  std::size_t start = HasNamespacePrefix(path) ? 4 : 0;
   while (start <= path.size()) {
     std::size_t end = start;
     while (end < path.size() && !IsSeparator(path[end])) ++end;
-    if (end > start) {
-      dovex_util::WideString piece = path.substr(start, end - start);
-      if (piece == L"..") {
-        // A drive is as high as ".." can climb.
-        if (!segments.empty() && !IsDriveSpecifierAt(segments.back(), 0)) {
-          segments.pop_back();
-        }
-      } else if (piece != L".") {
-        segments.push_back(std::move(piece));
+    const std::size_t length = end - start;
+    if (length == 2 && path[start] == L'.' && path[start + 1] == L'.') {
+      const std::size_t separator = result.find_last_of(L"\\");
+      const std::size_t last =
+          separator == dovex_util::WideString::npos ? 0 : separator + 1;
+      // A drive is as high as ".." can climb.
+      if (!result.empty() && !IsDriveSpecifierAt(result, last)) {
+        result.resize(last == 0 ? 0 : separator);
       }
+    } else if (length != 0 && !(length == 1 && path[start] == L'.')) {
+      if (!result.empty()) result += L'\\';
+      result.append(path.data() + start, length);
     }
     start = end + 1;
   }
-
-  if (segments.size() == 1 && segments[0].size() == 2 &&
-      IsDriveSpecifierAt(segments[0], 0)) {
-    return segments[0] + L'\\';
-  }
-  dovex_util::WideString result;
-  for (const dovex_util::WideString& segment : segments) {
-    if (!result.empty()) result += L'\\';
-    result += segment;
-  }
+  // A drive alone is named by its root.
+  if (result.size() == 2 && IsDriveSpecifierAt(result, 0)) result += L'\\';
   return result;
 }
 
@@ -201,10 +208,11 @@ std::pair<dovex_util::WideString, dovex_util::WideString> SplitAtLastSeparator(
   const std::size_t pos = path.find_last_of(L"/\\");
   if (pos == dovex_util::WideString::npos)
     return {dovex_util::WideString(), path};
-  if ((pos == 2 || pos == 6) && IsWindowsRoot(path.substr(0, pos + 1))) {
-    return {path.substr(0, pos + 1), path.substr(pos + 1)};
-  }
-  return {path.substr(0, pos == 0 ? 1 : pos), path.substr(pos + 1)};
+  // The separator stays with a root that ends at it ("\", "c:\",
+  // "\\?\c:\").
+  const std::size_t directory_length =
+      pos == 0 || RootLength(path) == pos + 1 ? pos + 1 : pos;
+  return {path.substr(0, directory_length), path.substr(pos + 1)};
 }
 
 char DriveLetterOfDirectory(const dovex_util::WideString& directory) {

@@ -273,9 +273,7 @@ BasicString<Char>& BasicString<Char>::erase(std::size_t at,
 template <typename Char>
 BasicString<Char> BasicString<Char>::substr(std::size_t at,
                                             std::size_t length) const {
-  BasicString piece;
-  piece.append(*this, at, length);
-  return piece;
+  return BasicString(text_ + at, PieceLength(at, length));
 }
 
 template <typename Char>

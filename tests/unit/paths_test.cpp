@@ -223,6 +223,11 @@ TEST(NormalizeWindowsPath, Segments) {
       {L"a\\.\\.\\b\\\\\\c", L"a\\b\\c"},
       {L"..a\\.b\\...", L"..a\\.b\\..."},
       {L"x\\C:\\..\\y", L"x\\C:\\y"},
+      {L"c:foo\\..\\bar", L"c:foo\\bar"},  // a drive-like segment stays too
+      {L"a\\b\\..\\..\\..\\c", L"c"},
+      {L"C:\\a\\..", L"C:\\"},
+      {L"\\\\?\\C:", L"C:\\"},
+      {L"a/b//./c/", L"a\\b\\c"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(NormalizeWindowsPath(c.input), c.expected) << Utf8(c.input);
@@ -303,6 +308,9 @@ TEST(SplitAtLastSeparator, RootsKeepTheirSeparator) {
       {L"foo\\", L"foo", L""},
       {L"a/b\\c", L"a/b", L"c"},
       {L"ab\\c", L"ab", L"c"},  // separator at 2, but no root
+      {L"\\a\\b", L"\\a", L"b"},
+      {L"\\\\?\\x\\y", L"\\\\?\\x", L"y"},
+      {L"\\\\?\\cd\\y", L"\\\\?\\cd", L"y"},  // separator at 6, but no root
       {L"", L"", L""},
   };
   for (const auto& c : cases) {
