@@ -63,25 +63,25 @@ bool DecodeMultiByte(const unsigned char* bytes, std::size_t size,
   return true;
 }
 
-void AppendUtf8Of(unsigned long code, dovex_util::ByteString* out) {
+}  // namespace
+
+void AppendCodePointAsUtf8(unsigned long code, dovex_util::ByteString* out) {
   if (code < 0x80) {
-    *out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    *out += static_cast<char>(0xC0 | (code >> 6));
-    *out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    *out += static_cast<char>(0xE0 | (code >> 12));
-    *out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    *out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    *out += static_cast<char>(0xF0 | (code >> 18));
-    *out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    *out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    *out += static_cast<char>(0x80 | (code & 0x3F));
+    out->push_back(static_cast<char>(code));
+    return;
+  }
+  // The lead byte marks the length and holds the top bits; each
+  // continuation byte holds six more.
+  static const unsigned char kLeadMarks[] = {0, 0xC0, 0xE0, 0xF0};
+  const int continuations = code < 0x800 ? 1 : code < 0x10000 ? 2 : 3;
+  int shift = 6 * continuations;
+  out->push_back(
+      static_cast<char>(kLeadMarks[continuations] | (code >> shift)));
+  while (shift != 0) {
+    shift -= 6;
+    out->push_back(static_cast<char>(0x80 | ((code >> shift) & 0x3F)));
   }
 }
-
-}  // namespace
 
 bool IsWellFormedUtf8(const char* data, std::size_t size) {
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data);
@@ -151,7 +151,7 @@ bool AppendUtf16AsUtf8(const wchar_t* data, std::size_t size,
       const unsigned long next = static_cast<unsigned long>(data[i + 1]);
       if (next >= 0xDC00 && next <= 0xDFFF) {
         code = 0x10000 + ((code - 0xD800) << 10) + (next - 0xDC00);
-        AppendUtf8Of(code, out);
+        AppendCodePointAsUtf8(code, out);
         ++i;
         continue;
       }
@@ -161,7 +161,7 @@ bool AppendUtf16AsUtf8(const wchar_t* data, std::size_t size,
       if (lone_surrogate_at != nullptr) *lone_surrogate_at = i;
       return false;
     }
-    AppendUtf8Of(code, out);
+    AppendCodePointAsUtf8(code, out);
   }
   return true;
 }

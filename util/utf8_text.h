@@ -28,6 +28,10 @@ inline dovex_util::WideString Utf8OrLatin1ToWide(
   return wide;
 }
 
+// Appends the UTF-8 form of a code point up to U+10FFFF (the caller keeps
+// surrogates out).
+void AppendCodePointAsUtf8(unsigned long code, dovex_util::ByteString* out);
+
 // Appends UTF-16 code units [data, data+size) to *out as UTF-8. A lone
 // surrogate has no UTF-8 form: then *out is left as it was, the unit's index
 // is stored in *lone_surrogate_at (when not null), and the result is false.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "launcher/exe_path.h"
 #include "launcher/message_format.h"
 #include "util/logging.h"
@@ -34,6 +36,29 @@ TEST(WideToUtf8, EncodesEveryPlane) {
             "a\xC3\xA9\xCE\xA9\xE2\x82\xAC");
   EXPECT_EQ(WideToUtf8(std::wstring(L"\xD83D\xDE00")), "\xF0\x9F\x98\x80");
   EXPECT_EQ(WideToUtf8(std::wstring(L"\xD800x")), "\xEF\xBF\xBDx");
+}
+
+TEST(WideToUtf8, EachLengthAtItsBounds) {
+  const struct {
+    std::vector<wchar_t> units;
+    const char* utf8;
+  } cases[] = {
+      {{0x7F}, "\x7F"},
+      {{0x80}, "\xC2\x80"},
+      {{0x7FF}, "\xDF\xBF"},
+      {{0x800}, "\xE0\xA0\x80"},
+      {{0xD7FF}, "\xED\x9F\xBF"},
+      {{0xE000}, "\xEE\x80\x80"},
+      {{0xFFFF}, "\xEF\xBF\xBF"},
+      {{0xD800, 0xDC00}, "\xF0\x90\x80\x80"},
+      {{0xDBFF, 0xDFFF}, "\xF4\x8F\xBF\xBF"},
+      {{0xDC00, 0xD800}, "\xEF\xBF\xBD\xEF\xBF\xBD"},  // the wrong order
+      {{L'a', 0xDBFF}, "a\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WideToUtf8(c.units.data(), c.units.size()), c.utf8)
+        << std::hex << static_cast<unsigned>(c.units[0]);
+  }
 }
 
 TEST(TextMode, EveryLineFeedBecomesCrLf) {
