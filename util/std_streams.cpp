@@ -55,28 +55,27 @@ bool IsConsole(HANDLE handle) {
 bool WriteWide(DWORD which, const dovex_util::WideString& text) {
   HANDLE handle = GetStdHandle(which);
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
-  if (IsConsole(handle)) {
-    dovex_util::WideString console_text;
-    console_text.reserve(text.size() + 4);
-    for (wchar_t c : text) {
-      if (c == L'\n') console_text += L'\r';
-      console_text += c;
-    }
-    std::size_t done = 0;
-    while (done < console_text.size()) {
-      DWORD written = 0;
-      const DWORD chunk =
-          static_cast<DWORD>(ConsolePieceLength(console_text, done, 8192));
-      if (!WriteConsoleW(handle, console_text.data() + done, chunk, &written,
-                         nullptr) ||
-          written == 0) {
-        return false;
-      }
-      done += written;
-    }
-    return true;
+  // Line ends translated before the encoding: in UTF-8 only U+000A gives
+  // the byte 0x0A, so a console and a pipe get the same lines.
+  dovex_util::WideString lines;
+  lines.reserve(text.size() + 4);
+  for (wchar_t c : text) {
+    if (c == L'\n') lines += L'\r';
+    lines += c;
   }
-  return WriteAllBytes(handle, ToTextModeLineEnds(WideToUtf8(text)));
+  if (!IsConsole(handle)) return WriteAllBytes(handle, WideToUtf8(lines));
+  std::size_t done = 0;
+  while (done < lines.size()) {
+    DWORD written = 0;
+    const DWORD chunk =
+        static_cast<DWORD>(ConsolePieceLength(lines, done, 8192));
+    if (!WriteConsoleW(handle, lines.data() + done, chunk, &written, nullptr) ||
+        written == 0) {
+      return false;
+    }
+    done += written;
+  }
+  return true;
 }
 
 }  // namespace
