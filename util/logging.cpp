@@ -44,14 +44,15 @@ LogEntry& LogEntry::operator<<(const wchar_t* text) {
 
 dovex_util::ByteString FormatLogLine(MessageLevel level,
                                      const dovex_util::ByteString& text) {
-  switch (level) {
-    case MessageLevel::Info:
-      return dovex_util::ByteString();
-    case MessageLevel::User:
-      return text + "\n";
-    default:
-      return dovex_util::ByteString(LogLevelName(level)) + ": " + text + "\n";
+  dovex_util::ByteString line;
+  if (level == MessageLevel::Info) return line;
+  if (level != MessageLevel::User) {
+    line = LogLevelName(level);
+    line += ": ";
   }
+  line += text;
+  line += "\n";
+  return line;
 }
 
 void LogEntry::Emit() {

@@ -6,21 +6,24 @@
 namespace mivra::native {
 
 dovex_util::WideString SystemErrorText(std::uint32_t code) {
-  if (code == 0) return dovex_util::WideString();
+  dovex_util::WideString text;
+  if (code == 0) return text;
   wchar_t* message = nullptr;
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS |
           FORMAT_MESSAGE_ALLOCATE_BUFFER,
       nullptr, code, 0x400, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
-  if (length == 0 || message == nullptr) {
-    const DWORD lookup_error = GetLastError();
-    if (message != nullptr) LocalFree(message);
-    return L"Error code " + dovex_util::WideUnsignedDecimal(code) +
-           L"; cannot format message due to error code " +
-           dovex_util::WideUnsignedDecimal(lookup_error);
+  if (length != 0 && message != nullptr) {
+    text = message;
+    LocalFree(message);
+    return text;
   }
-  dovex_util::WideString text(message);
-  LocalFree(message);
+  const DWORD lookup_error = GetLastError();
+  if (message != nullptr) LocalFree(message);
+  text = L"Error code ";
+  text += dovex_util::WideUnsignedDecimal(code);
+  text += L"; cannot format message due to error code ";
+  text += dovex_util::WideUnsignedDecimal(lookup_error);
   return text;
 }
 
