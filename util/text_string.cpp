@@ -243,17 +243,24 @@ BasicString<Char>& BasicString<Char>::assign(const BasicString& text,
 
 template <typename Char>
 BasicString<Char>& BasicString<Char>::insert(std::size_t at, const Char* text) {
-  return insert(at, BasicString(text));
+  return Insert(at, text, LengthOf(text));
 }
 
 template <typename Char>
 BasicString<Char>& BasicString<Char>::insert(std::size_t at,
                                              const BasicString& text) {
+  return Insert(at, text.text_, text.size_);
+}
+
+template <typename Char>
+BasicString<Char>& BasicString<Char>::Insert(std::size_t at, const Char* text,
+                                             std::size_t length) {
   if (at > size_) OutOfRange();
+  // Built anew, so that text may be a piece of this very string.
   BasicString joined;
-  joined.reserve(size_ + text.size_);
-  joined.append(text_, at).append(text).append(text_ + at, size_ - at);
-  return *this = std::move(joined);
+  joined.reserve(size_ + length);
+  joined.append(text_, at).append(text, length).append(text_ + at, size_ - at);
+  return *this = static_cast<BasicString&&>(joined);
 }
 
 template <typename Char>

@@ -114,6 +114,8 @@ class BasicString {
   void Grow(std::size_t capacity);
   // Replaces the text with text[0, length).
   void Fill(const Char* text, std::size_t length);
+  // Puts text[0, length) in before position at.
+  BasicString& Insert(std::size_t at, const Char* text, std::size_t length);
 
   static Char empty_text_[1];
   Char* text_ = empty_text_;  // empty_text_ until something is stored

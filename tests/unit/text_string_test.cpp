@@ -159,6 +159,21 @@ TEST(TextString, ChangesAsStdDoes) {
   });
   ExpectSameAsStd("insert itself", L"abc",
                   [](auto& s) { return s.insert(1, s); });
+  ExpectSameAsStd("insert a piece of itself", L"abcdef",
+                  [](auto& s) { return s.insert(2, s.c_str() + 3); });
+  ExpectSameAsStd("insert into nothing", L"",
+                  [](auto& s) { return s.insert(0, L"xy"); });
+  ExpectSameAsStd("insert nothing", L"ab",
+                  [](auto& s) { return s.insert(1, L""); });
+  ExpectSameAsStd("insert with room to spare", L"ab", [](auto& s) {
+    s.reserve(40);
+    return s.insert(1, L"xyz");
+  });
+  ExpectSameAsStd("insert more than doubles", std::wstring(20, L'a'),
+                  [](auto& s) {
+                    const std::wstring more(30, L'b');
+                    return s.insert(10, more.c_str());
+                  });
   ExpectSameAsStd("swap", L"abc", [](auto& s) {
     std::remove_reference_t<decltype(s)> other(L"a text longer than fifteen");
     s.swap(other);
