@@ -51,6 +51,16 @@ int CompareChars(const Char* left, std::size_t left_length, const Char* right,
   return left_length < right_length ? -1 : 1;
 }
 
+// left[0, left_length) and then right[0, right_length), in one new string.
+template <typename Char>
+BasicString<Char> Joined(const Char* left, std::size_t left_length,
+                         const Char* right, std::size_t right_length) {
+  BasicString<Char> sum;
+  sum.reserve(left_length + right_length);
+  sum.append(left, left_length).append(right, right_length);
+  return sum;
+}
+
 }  // namespace
 
 template <typename Char>
@@ -133,8 +143,12 @@ void BasicString<Char>::Grow(std::size_t capacity) {
 
 template <typename Char>
 void BasicString<Char>::Fill(const Char* text, std::size_t length) {
+  // Written from the front: a piece of this very string needs no growth
+  // (it fits where it is) and CopyChars moves overlapping text safely.
   size_ = 0;
   append(text, length);
+  // append writes the NUL only when it adds something.
+  if (size_ == 0 && capacity_ != 0) text_[0] = Char();
 }
 
 template <typename Char>
@@ -223,13 +237,6 @@ BasicString<Char>& BasicString<Char>::append(std::size_t count, Char c) {
 template <typename Char>
 BasicString<Char>& BasicString<Char>::assign(const Char* text,
                                              std::size_t length) {
-  if (text >= text_ && text <= text_ + size_) {
-    // A piece of itself: move it to the front.
-    CopyChars(text_, text, length);
-    size_ = length;
-    if (capacity_ != 0) text_[size_] = Char();
-    return *this;
-  }
   Fill(text, length);
   return *this;
 }
@@ -349,28 +356,17 @@ int BasicString<Char>::compare(const BasicString& text) const {
 template <typename Char>
 BasicString<Char> operator+(const BasicString<Char>& left,
                             const BasicString<Char>& right) {
-  BasicString<Char> sum;
-  sum.reserve(left.size() + right.size());
-  sum.append(left).append(right);
-  return sum;
+  return Joined(left.data(), left.size(), right.data(), right.size());
 }
 
 template <typename Char>
 BasicString<Char> operator+(const BasicString<Char>& left, const Char* right) {
-  const std::size_t right_length = LengthOf(right);
-  BasicString<Char> sum;
-  sum.reserve(left.size() + right_length);
-  sum.append(left).append(right, right_length);
-  return sum;
+  return Joined(left.data(), left.size(), right, LengthOf(right));
 }
 
 template <typename Char>
 BasicString<Char> operator+(const Char* left, const BasicString<Char>& right) {
-  const std::size_t left_length = LengthOf(left);
-  BasicString<Char> sum;
-  sum.reserve(left_length + right.size());
-  sum.append(left, left_length).append(right);
-  return sum;
+  return Joined(left, LengthOf(left), right.data(), right.size());
 }
 
 template <typename Char>

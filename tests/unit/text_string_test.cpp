@@ -121,6 +121,15 @@ TEST(TextString, ChangesAsStdDoes) {
   ExpectSameAsStd("assign", L"abc", [](auto& s) { return s.assign(L"xy", 2); });
   ExpectSameAsStd("assign a piece of itself", L"abcdef",
                   [](auto& s) { return s.assign(s.data() + 2, 3); });
+  ExpectSameAsStd("assign nothing", L"abc", [](auto& s) { return s = L""; });
+  ExpectSameAsStd("assign an empty string", L"abc", [](auto& s) {
+    const std::remove_reference_t<decltype(s)> empty;
+    return s = empty;
+  });
+  ExpectSameAsStd("assign its own text", L"abc",
+                  [](auto& s) { return s = s.c_str(); });
+  ExpectSameAsStd("assign a longer text", L"ab",
+                  [](auto& s) { return s = L"a text longer than fifteen"; });
   ExpectSameAsStd("assign piece", L"abc", [](auto& s) {
     return s.assign(std::remove_reference_t<decltype(s)>(L"0123"), 1, 2);
   });
@@ -297,6 +306,10 @@ TEST(TextString, BytesWorkAsWideTextDoes) {
                         [](auto& s) { return s + "\xFF"; });
   ExpectSameAsStdNarrow("==", "binary_type",
                         [](auto& s) { return s == "binary_type"; });
+  ExpectSameAsStdNarrow("assign nothing", "key",
+                        [](auto& s) { return s = ""; });
+  ExpectSameAsStdNarrow("text + string", "value",
+                        [](auto& s) { return "key=" + s; });
 }
 
 TEST(TextString, ConvertsToAndFromStdStrings) {
