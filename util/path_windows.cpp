@@ -33,6 +33,14 @@ bool IsNullDeviceName(const wchar_t* path, std::size_t length) {
 const wchar_t kExtendedPrefix[] = L"\\\\?\\";
 
 const char kNetworkPathsUnsupported[] = "network paths are unsupported";
+const char kRelativePathsUnsupported[] =
+    "working-directory relative paths are unsupported";
+
+// Gives the reason for refusing a path, when the caller wants it.
+bool Refuse(dovex_util::ByteString* error, const char* reason) {
+  if (error != nullptr) *error = reason;
+  return false;
+}
 
 }  // namespace
 
@@ -78,7 +86,8 @@ bool IsNullDevicePath(const wchar_t* path) {
   return path != nullptr && IsNullDeviceName(path, std::wcslen(path));
 }
 
-dovex_util::WideString NormalizeWindowsPath(dovex_util::WideString path) {
+dovex_util::WideString NormalizeWindowsPath(
+    const dovex_util::WideString& path) {
   // The segments are copied into result as they come, each after a '\';
   // ".." takes the last one off again.
   dovex_util::WideString result;
@@ -116,10 +125,6 @@ dovex_util::WideString NormalizeWindowsPath(dovex_util::WideString path) {
 bool AsWindowsPath(const dovex_util::WideString& path,
                    dovex_util::WideString* result,
                    dovex_util::ByteString* error) {
-  const auto reject = [error](const char* reason) {
-    if (error != nullptr) *error = reason;
-    return false;
-  };
   if (path.empty()) {
     result->clear();
     return true;
@@ -133,28 +138,28 @@ bool AsWindowsPath(const dovex_util::WideString& path,
     return true;
   }
   if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
-    return reject(kNetworkPathsUnsupported);
+    return Refuse(error, kNetworkPathsUnsupported);
   }
   if (IsDriveSpecifierAt(path, 0) &&
       (path.size() < 3 || !IsSeparator(path[2]))) {
-    return reject("working-directory relative paths are unsupported");
+    return Refuse(error, kRelativePathsUnsupported);
   }
-  if (path[0] == L'/') return reject("Unix-style paths are unsupported");
+  if (path[0] == L'/') return Refuse(error, "Unix-style paths are unsupported");
   if (path[0] == L'\\') {
     const char drive = CurrentDriveLetter();
     // A network current directory has no drive to put in front.
-    if (drive == '\0') return reject(kNetworkPathsUnsupported);
-    dovex_util::WideString on_drive;
-    on_drive += static_cast<wchar_t>(drive);
+    if (drive == '\0') return Refuse(error, kNetworkPathsUnsupported);
+    dovex_util::WideString on_drive(1, static_cast<wchar_t>(drive));
     on_drive += L':';
-    *result = NormalizeWindowsPath(on_drive + path);
+    on_drive += path;
+    *result = NormalizeWindowsPath(on_drive);
     return true;
   }
   dovex_util::WideString normalized = NormalizeWindowsPath(path);
   // A relative path stays relative: "a\..\c:x" or ".\d:\x" must not come
   // out naming drive c's working directory or the root of drive d.
   if (!IsDriveSpecifierAt(path, 0) && IsDriveSpecifierAt(normalized, 0)) {
-    return reject("working-directory relative paths are unsupported");
+    return Refuse(error, kRelativePathsUnsupported);
   }
   *result = std::move(normalized);
   return true;
@@ -163,27 +168,25 @@ bool AsWindowsPath(const dovex_util::WideString& path,
 bool AsExtendedAbsolutePath(const dovex_util::WideString& path,
                             dovex_util::WideString* result,
                             dovex_util::ByteString* error) {
-  if (path.empty()) {
-    result->clear();
-    return true;
-  }
-  if (IsNullDeviceName(path.data(), path.size())) {
-    *result = L"NUL";
-    return true;
+  // Empty text and the null device have no absolute form: they stay as
+  // AsWindowsPath gives them.
+  if (path.empty() || IsNullDeviceName(path.data(), path.size())) {
+    return AsWindowsPath(path, result, error);
   }
   dovex_util::WideString converted;
   if (!AsWindowsPath(path, &converted, error)) return false;
   if (!HasWindowsRoot(converted)) {
-    const dovex_util::WideString directory = GetLowerCaseCurrentDirectory();
+    dovex_util::WideString joined = GetLowerCaseCurrentDirectory();
     // "\\?\" before a network directory would name no path at all.
-    if (DriveLetterOfDirectory(directory) == '\0') {
-      if (error != nullptr) *error = kNetworkPathsUnsupported;
-      return false;
+    if (DriveLetterOfDirectory(joined) == '\0') {
+      return Refuse(error, kNetworkPathsUnsupported);
     }
     // Joined first, then normalised: normalised on its own, a leading ".."
     // has nothing to climb and is dropped, and the path names another file.
     // (Normalising also drops the separator a drive root ends in.)
-    converted = NormalizeWindowsPath(directory + L'\\' + path);
+    joined += L'\\';
+    joined += path;
+    converted = NormalizeWindowsPath(joined);
   }
   if (!HasNamespacePrefix(converted)) converted.insert(0, kExtendedPrefix);
   *result = std::move(converted);

@@ -19,7 +19,7 @@ bool AsWindowsPath(const dovex_util::WideString& path,
 
 // Drops "." and "..", joins the segments with '\'. A path starting with '/'
 // is a programming error (fatal, status 36).
-dovex_util::WideString NormalizeWindowsPath(dovex_util::WideString path);
+dovex_util::WideString NormalizeWindowsPath(const dovex_util::WideString& path);
 
 // An absolute path with the "\\?\" prefix, for Windows file calls.
 bool AsExtendedAbsolutePath(const dovex_util::WideString& path,
