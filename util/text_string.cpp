@@ -64,6 +64,9 @@ BasicString<Char> Joined(const Char* left, std::size_t left_length,
 }  // namespace
 
 template <typename Char>
+BasicString<Char>::BasicString() {}
+
+template <typename Char>
 BasicString<Char>::BasicString(const Char* text) {
   Fill(text, LengthOf(text));
 }

@@ -23,13 +23,17 @@ class BasicString {
  public:
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
-  BasicString() = default;
+  // These two are kept out of line even in the one LTO unit of the
+  // launcher: an empty string and a moved string are made at some hundred
+  // places, and their handful of stores, inlined at each, cost more than
+  // the call (about 1.6 KB of code).
+  [[gnu::noinline]] BasicString();
+  [[gnu::noinline]] BasicString(BasicString&& other) noexcept;
   BasicString(const Char* text);  // NOLINT: implicit, as std::basic_string
   BasicString(const Char* text, std::size_t length);
   BasicString(const Char* first, const Char* last);
   BasicString(std::size_t count, Char c);
   BasicString(const BasicString& other);
-  BasicString(BasicString&& other) noexcept;
   ~BasicString();
   BasicString& operator=(const BasicString& other);
   BasicString& operator=(BasicString&& other) noexcept;
