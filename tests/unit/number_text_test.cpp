@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -12,30 +13,32 @@ namespace {
 
 using namespace dovex_util;
 
-TEST(NumberText, UnsignedDecimal) {
+// The narrow text is text itself; the wide one has the same ASCII digits.
+void ExpectDecimal(const ByteString& narrow, const WideString& wide,
+                   const char* text) {
+  EXPECT_EQ(narrow, text);
+  EXPECT_EQ(wide, std::wstring(text, text + std::strlen(text))) << text;
+}
+
+TEST(NumberText, UnsignedAndSignedDecimal) {
   const struct {
     std::uint64_t value;
     const char* text;
-  } cases[] = {
+  } unsigned_cases[] = {
       {0, "0"},
       {7, "7"},
       {10, "10"},
       {1234567890, "1234567890"},
       {std::numeric_limits<std::uint64_t>::max(), "18446744073709551615"},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(UnsignedDecimal(c.value), c.text);
-    EXPECT_EQ(
-        WideUnsignedDecimal(c.value),
-        std::wstring(c.text, c.text + std::char_traits<char>::length(c.text)));
+  for (const auto& c : unsigned_cases) {
+    ExpectDecimal(UnsignedDecimal(c.value), WideUnsignedDecimal(c.value),
+                  c.text);
   }
-}
-
-TEST(NumberText, SignedDecimal) {
   const struct {
     std::int64_t value;
     const char* text;
-  } cases[] = {
+  } signed_cases[] = {
       {0, "0"},
       {-1, "-1"},
       {42, "42"},
@@ -43,11 +46,8 @@ TEST(NumberText, SignedDecimal) {
       {std::numeric_limits<std::int64_t>::max(), "9223372036854775807"},
       {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(SignedDecimal(c.value), c.text);
-    EXPECT_EQ(
-        WideSignedDecimal(c.value),
-        std::wstring(c.text, c.text + std::char_traits<char>::length(c.text)));
+  for (const auto& c : signed_cases) {
+    ExpectDecimal(SignedDecimal(c.value), WideSignedDecimal(c.value), c.text);
   }
 }
 
