@@ -11,17 +11,7 @@ namespace {
 dovex_util::WideString QuoteForShell(const dovex_util::WideString& argument) {
   dovex_util::WideString result;
   result.reserve(argument.size() + 2);
-  result += L'"';
-  for (const wchar_t c : argument) {
-    if (c == L'"') {
-      result += L"\\\"";
-    } else if (c == L'\\') {
-      result += L"\\\\";
-    } else {
-      result += c;
-    }
-  }
-  result += L'"';
+  AppendBackslashQuoted(argument, L"\"\\", &result);
   return result;
 }
 
@@ -65,6 +55,22 @@ dovex_util::WideString QuoteForCrt(const dovex_util::WideString& argument) {
 }
 
 }  // namespace
+
+void AppendBackslashQuoted(const dovex_util::WideString& text,
+                           const wchar_t* escaped,
+                           dovex_util::WideString* out) {
+  *out += L'"';
+  for (const wchar_t c : text) {
+    for (const wchar_t* e = escaped; *e != L'\0'; ++e) {
+      if (c == *e) {
+        *out += L'\\';
+        break;
+      }
+    }
+    *out += c;
+  }
+  *out += L'"';
+}
 
 dovex_util::WideString QuoteChildArgument(
     const dovex_util::WideString& argument, bool double_backslashes) {

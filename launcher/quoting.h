@@ -13,4 +13,10 @@ namespace mivra::launcher {
 dovex_util::WideString QuoteChildArgument(
     const dovex_util::WideString& argument, bool double_backslashes);
 
+// Appends text in double quotes to *out, with a backslash before each of
+// its units that is one of `escaped` (a C string): the shape of the shell
+// runtime's form above and of a shell word (bash_command.h).
+void AppendBackslashQuoted(const dovex_util::WideString& text,
+                           const wchar_t* escaped, dovex_util::WideString* out);
+
 }  // namespace mivra::launcher

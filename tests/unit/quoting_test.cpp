@@ -97,4 +97,28 @@ TEST(QuoteChildArgument, EmptyArgumentKeepsItsPlace) {
             (std::vector<std::wstring>{L"a", L"", L"b"}));
 }
 
+TEST(AppendBackslashQuoted, QuotesAndEscapesTheGivenUnitsOnly) {
+  const struct {
+    const wchar_t* text;
+    const wchar_t* escaped;
+    const wchar_t* appended;
+  } cases[] = {
+      {L"", L"\"", L"\"\""},
+      {L"abc", L"\"", L"\"abc\""},
+      {L"abc", L"", L"\"abc\""},
+      {L"a\"b", L"", L"\"a\"b\""},
+      {L"a\"b\\c", L"\"\\", L"\"a\\\"b\\\\c\""},
+      {L"$HOME `x` \\ \"", L"\\\"$`", L"\"\\$HOME \\`x\\` \\\\ \\\"\""},
+      {L"$`", L"\"\\", L"\"$`\""},
+      {L"\"\"", L"\"", L"\"\\\"\\\"\""},
+      {L"\u00e9 \t\n", L"\"", L"\"\u00e9 \t\n\""},
+  };
+  for (const auto& c : cases) {
+    dovex_util::WideString out = L"before ";
+    mivra::launcher::AppendBackslashQuoted(c.text, c.escaped, &out);
+    EXPECT_EQ(out, std::wstring(L"before ") + c.appended)
+        << Utf8(c.text) << " escaping " << Utf8(c.escaped);
+  }
+}
+
 }  // namespace
