@@ -1,9 +1,8 @@
 // Starts the child, waits for it and returns its exit code.
 #include <windows.h>
 
-#include <memory>
-
 #include "launcher/binary_launcher_base.h"
+#include "launcher/child_failure.h"
 #include "launcher/child_job.h"
 #include "launcher/command_line.h"
 #include "launcher/diagnostics.h"
@@ -31,14 +30,24 @@ void KeepRunningOnCtrlC() {
 
 }  // namespace
 
+const char kCannotLaunchFormat[] = "Cannot launch process: %s\nReason: %hs";
+
+std::uint32_t ReportChildFailure(const char* format,
+                                 const dovex_util::WideString& command_line,
+                                 dovex_util::ByteString (*reason)()) {
+  const DWORD error = GetLastError();
+  // As a C string: the text up to its NUL, as the system read it.
+  PrintLauncherError(format, command_line.c_str(), reason());
+  return error != 0 ? error : 1;
+}
+
 std::uint32_t BinaryLauncherBase::RunChildProcess(
     const dovex_util::WideString& executable,
     const dovex_util::WideStringList& arguments, bool no_window) const {
   if (PrintCommandIfRequested(executable, arguments)) return 0;
   ExportRunfilesVariables();
-  std::unique_ptr<wchar_t[]> command_line(
-      new wchar_t[kMaxCommandLineLength + 1]);
-  BuildChildCommandLine(command_line.get(), executable, arguments);
+  dovex_util::WideString command_line =
+      BuildChildCommandLine(executable, arguments);
 
   KeepRunningOnCtrlC();
   STARTUPINFOW startup = {};
@@ -46,13 +55,10 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
   PROCESS_INFORMATION process = {};
   // Suspended until it is in its job, so that nothing it starts escapes.
   const DWORD flags = CREATE_SUSPENDED | (no_window ? CREATE_NO_WINDOW : 0);
-  if (!CreateProcessW(nullptr, command_line.get(), nullptr, nullptr, FALSE,
+  if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, FALSE,
                       flags, nullptr, nullptr, &startup, &process)) {
-    const DWORD error = GetLastError();
-    const dovex_util::ByteString reason = LastErrorReason();
-    PrintLauncherError("Cannot launch process: %s\nReason: %hs",
-                       command_line.get(), reason);
-    return error;
+    return ReportChildFailure(kCannotLaunchFormat, command_line,
+                              LastErrorReason);
   }
   // Declared so that every path closes the process handle first.
   dovex_util::ScopedHandle thread(process.hThread);
@@ -61,29 +67,23 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
   // the system closes it and the job ends the child.
   const dovex_util::ScopedHandle job = TieChildToLauncher(child.Get());
   if (ResumeThread(thread.Get()) == static_cast<DWORD>(-1)) {
-    const DWORD error = GetLastError();
-    const dovex_util::ByteString reason = LastErrorReason();
+    const std::uint32_t status =
+        ReportChildFailure(kCannotLaunchFormat, command_line, LastErrorReason);
     // Should this fail too, the job (when there is one) still ends the
     // suspended child as the launcher returns.
-    TerminateProcess(child.Get(), error);
-    PrintLauncherError("Cannot launch process: %s\nReason: %hs",
-                       command_line.get(), reason);
-    return error != 0 ? error : 1;
+    TerminateProcess(child.Get(), status);
+    return status;
   }
 
   if (WaitForSingleObject(child.Get(), INFINITE) == WAIT_FAILED) {
-    const DWORD error = GetLastError();
-    PrintLauncherError("Cannot wait for process: %s\nReason: %hs",
-                       command_line.get(), LastErrorReason());
-    return error != 0 ? error : 1;
+    return ReportChildFailure("Cannot wait for process: %s\nReason: %hs",
+                              command_line, LastErrorReason);
   }
   DWORD exit_code = 0;
   if (!GetExitCodeProcess(child.Get(), &exit_code)) {
     // Never report success for a status we could not read.
-    const DWORD error = GetLastError();
-    PrintLauncherError("Cannot read the exit code of process: %s: %hs",
-                       command_line.get(), LastErrorReasonLine());
-    return error != 0 ? error : 1;
+    return ReportChildFailure("Cannot read the exit code of process: %s: %hs",
+                              command_line, LastErrorReasonLine);
   }
   return exit_code;
 }

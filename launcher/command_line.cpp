@@ -1,7 +1,5 @@
 #include "launcher/command_line.h"
 
-#include <cwchar>
-
 #include "launcher/diagnostics.h"
 #include "util/wide_string_list.h"
 
@@ -27,16 +25,14 @@ dovex_util::WideString ChildCommandLineText(
   return text;
 }
 
-void BuildChildCommandLine(wchar_t* buffer,
-                           const dovex_util::WideString& executable,
-                           const dovex_util::WideStringList& arguments) {
-  const dovex_util::WideString text =
-      ChildCommandLineText(executable, arguments);
+dovex_util::WideString BuildChildCommandLine(
+    const dovex_util::WideString& executable,
+    const dovex_util::WideStringList& arguments) {
+  dovex_util::WideString text = ChildCommandLineText(executable, arguments);
   if (text.size() > kMaxCommandLineLength) {
     FatalLauncherError("Command line too long: %s", text);
   }
-  std::wmemcpy(buffer, text.c_str(), text.size() + 1);
-  buffer[kMaxCommandLineLength] = L'\0';
+  return text;
 }
 
 bool HasPrintLauncherCommandFlag(const dovex_util::WideStringList& arguments) {

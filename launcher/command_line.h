@@ -18,11 +18,11 @@ dovex_util::WideString ChildCommandLineText(
     const dovex_util::WideString& executable,
     const dovex_util::WideStringList& arguments);
 
-// Fills buffer (kMaxCommandLineLength + 1 characters) with the command line
-// and its NUL; a longer command line ends the process.
-void BuildChildCommandLine(wchar_t* buffer,
-                           const dovex_util::WideString& executable,
-                           const dovex_util::WideStringList& arguments);
+// The command line for CreateProcessW (ChildCommandLineText, which the call
+// may write into); a longer one than kMaxCommandLineLength ends the process.
+dovex_util::WideString BuildChildCommandLine(
+    const dovex_util::WideString& executable,
+    const dovex_util::WideStringList& arguments);
 
 // The flag that prints the child command instead of running it.
 extern const wchar_t kPrintLauncherCommandFlag[];

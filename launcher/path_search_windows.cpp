@@ -1,8 +1,7 @@
 #include <windows.h>
 
-#include <memory>
-
 #include "launcher/binary_launcher_base.h"
+#include "launcher/child_failure.h"
 #include "launcher/command_line.h"
 #include "launcher/diagnostics.h"
 #include "launcher/file_env.h"
@@ -51,13 +50,10 @@ std::uint32_t BinaryLauncherBase::RunChildProcessFromPath(
   }
   if (PrintCommandIfRequested(name, arguments)) return 0;
   // The report a failed start of the bare name gives: "file not found".
-  std::unique_ptr<wchar_t[]> command_line(
-      new wchar_t[kMaxCommandLineLength + 1]);
-  BuildChildCommandLine(command_line.get(), name, arguments);
+  const dovex_util::WideString command_line =
+      BuildChildCommandLine(name, arguments);
   SetLastError(ERROR_FILE_NOT_FOUND);
-  PrintLauncherError("Cannot launch process: %s\nReason: %hs",
-                     command_line.get(), LastErrorReason());
-  return ERROR_FILE_NOT_FOUND;
+  return ReportChildFailure(kCannotLaunchFormat, command_line, LastErrorReason);
 }
 
 }  // namespace mivra::launcher

@@ -1,0 +1,60 @@
+// The report of a child that could not be started or followed, and the
+// status the launcher returns for it, through probe.exe.
+#include <gtest/gtest.h>
+
+#include "tests/support/test_support.h"
+
+using namespace testing_support;
+
+namespace {
+
+TEST(ChildFailure, ReportsTheLastErrorAndReturnsIt) {
+  const struct {
+    const wchar_t* last_error;
+    const wchar_t* form;
+    DWORD status;
+    // The system's text is Wine's: only what comes before it is compared,
+    // and then that the report ends as its form says. The reason's own
+    // CR LF, written in text mode, arrives as CR CR LF.
+    std::string head;
+    std::string tail;
+  } cases[] = {
+      {L"2", L"launch", 2,
+       "LAUNCHER ERROR: Cannot launch process: \"C:\\my dir\\x.exe\" a\r\n"
+       "Reason: (error: 2): ",
+       ".\r\r\n\r\n"},
+      {L"0x1234", L"launch", 0x1234,
+       "LAUNCHER ERROR: Cannot launch process: \"C:\\my dir\\x.exe\" a\r\n"
+       "Reason: (error: 4660): unknown error\r\r\n\r\n",
+       ""},
+      {L"5", L"exit_code", 5,
+       "LAUNCHER ERROR: Cannot read the exit code of process: "
+       "\"C:\\my dir\\x.exe\" a: (error: 5): ",
+       ".\r\n"},
+      // No error code: no reason, and never the child's success.
+      {L"0", L"launch", 1,
+       "LAUNCHER ERROR: Cannot launch process: \"C:\\my dir\\x.exe\" a\r\n"
+       "Reason: \r\n",
+       ""},
+      {L"0", L"exit_code", 1,
+       "LAUNCHER ERROR: Cannot read the exit code of process: "
+       "\"C:\\my dir\\x.exe\" a: \r\n",
+       ""},
+  };
+  for (const auto& c : cases) {
+    RunOptions options;
+    options.application = BinDir() + L"\\probe.exe";
+    options.args = {L"child_failure", c.last_error, c.form,
+                    L"\"C:\\my dir\\x.exe\" a"};
+    const RunResult result = RunProcess(options);
+    EXPECT_EQ(result.exit_code, c.status) << Utf8(c.last_error);
+    EXPECT_EQ(result.err.substr(0, c.head.size()), c.head) << result.err;
+    EXPECT_GE(result.err.size(), c.head.size() + c.tail.size()) << result.err;
+    EXPECT_EQ(result.err.substr(result.err.size() - c.tail.size()), c.tail)
+        << result.err;
+    if (c.tail.empty()) EXPECT_EQ(result.err, c.head);
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+}  // namespace
