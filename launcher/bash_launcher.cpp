@@ -13,7 +13,7 @@ namespace mivra::launcher {
 std::uint32_t BashBinaryLauncher::Launch() {
   // Without a usable entry: bash.exe from the folders of PATH alone (the
   // system's own folders may hold WSL's, which cannot run a Windows path).
-  const dovex_util::WideString shell = RequireLaunchValue("bash_bin_path");
+  const dovex_util::WideString& shell = RequireLaunchValue("bash_bin_path");
   const bool shell_exists = IsExistingFile(shell);
 
   const dovex_util::WideStringList& arguments = LauncherArguments();

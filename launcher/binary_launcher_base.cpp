@@ -65,7 +65,7 @@ BinaryLauncherBase::BinaryLauncherBase(const LaunchInfo& table, int argc,
   if (!manifest_path.empty()) LoadManifest(manifest_path);
 }
 
-dovex_util::WideString BinaryLauncherBase::RequireLaunchValue(
+const dovex_util::WideString& BinaryLauncherBase::RequireLaunchValue(
     const char* key) const {
   const dovex_util::WideString* value = info_table.Find(key);
   if (value == nullptr) {

@@ -28,8 +28,9 @@ class BinaryLauncherBase {
   BinaryLauncherBase(const LaunchInfo& table, int argc, wchar_t** argv,
                      dovex_util::WideString own_path);
 
-  // The value of a launch-info entry; a missing key ends the process.
-  dovex_util::WideString RequireLaunchValue(const char* key) const;
+  // The value of a launch-info entry, in the table (which outlives the
+  // launcher); a missing key ends the process.
+  const dovex_util::WideString& RequireLaunchValue(const char* key) const;
   // Whether the launch info has the key (for an optional entry).
   bool HasLaunchValue(const char* key) const {
     return info_table.Find(key) != nullptr;

@@ -8,7 +8,7 @@
 namespace mivra::launcher {
 
 std::uint32_t PythonBinaryLauncher::Launch() {
-  const dovex_util::WideString interpreter =
+  const dovex_util::WideString& interpreter =
       RequireLaunchValue("python_bin_path");
   const bool interpreter_exists = IsExistingFile(interpreter);
 
