@@ -98,8 +98,12 @@ void BinaryLauncherBase::AppendRlocation(const dovex_util::WideString& path,
   }
   if (manifest_entries.empty()) {
     *out += runfiles_root;
-    if (with_workspace) *out += L"/" + workspace;
-    *out += L"/" + path;
+    if (with_workspace) {
+      *out += L'/';
+      *out += workspace;
+    }
+    *out += L'/';
+    *out += path;
     return;
   }
   const std::wstring_view workspace_part =

@@ -265,7 +265,15 @@ bool RunfilesManifest::AppendRealPath(
     dovex_util::WideString* out) const {
   if (failed_ || !finished_) return false;
   if (!indexed_) BuildIndex();
-  if (slots_ == 0) return AppendRealPathByScan(key_parts, out);
+  if (slots_ == 0) {
+    // No index (a file too large for one): every line in turn.
+    for (std::size_t begin = 0; begin < size_;) {
+      if (AppendIfKeyMatches(begin, key_parts, out)) return true;
+      begin = FindByte(bytes_.get() + begin, bytes_.get() + size_, '\n') -
+              bytes_.get() + 1;
+    }
+    return false;
+  }
   const std::size_t slots = slots_;
   int shift = 64;
   for (std::size_t s = slots; s > 1; s /= 2) --shift;
@@ -275,56 +283,45 @@ bool RunfilesManifest::AppendRealPath(
   }
   const std::uint64_t value = hash.Final();
   const std::uint32_t tag = static_cast<std::uint32_t>(value);
-  const char* bytes = bytes_.get();
   for (std::size_t at = static_cast<std::size_t>(value >> shift);
        index_[at].line_plus_one != 0; at = (at + 1) & (slots - 1)) {
-    if (index_[at].hash_tag != tag) continue;
-    const std::size_t begin = index_[at].line_plus_one - 1;
-    // The runfiles path first: a line that is not the one is left there.
-    const std::size_t blank =
-        FindByte(bytes + begin, bytes + size_, ' ') - bytes;
-    const bool ascii_key = IsAscii(bytes + begin, bytes + blank);
-    if (ascii_key && !SameAsParts(bytes + begin, blank - begin, key_parts)) {
-      continue;
-    }
-    std::size_t end = FindByte(bytes + blank, bytes + size_, '\n') - bytes;
-    if (bytes[end - 1] == '\r') --end;  // the blank comes before it
-    if (ascii_key && IsAscii(bytes + blank, bytes + end)) {
-      // The common line: compared and widened from its bytes, nothing
-      // decoded on the side.
-      const std::size_t from = blank + 1;
-      const std::size_t start = out->size();
-      out->resize(start + (end - from));
-      wchar_t* units = &(*out)[0] + start;
-      for (std::size_t i = from; i < end; ++i) {
-        *units++ = static_cast<wchar_t>(bytes[i]);
-      }
+    if (index_[at].hash_tag == tag &&
+        AppendIfKeyMatches(index_[at].line_plus_one - 1, key_parts, out)) {
       return true;
     }
-    // How the line reads depends on all of it.
-    const std::size_t split = DecodeLine(begin, end);
-    if (!SameAsParts(scratch_.data(), split, key_parts)) continue;
-    out->append(scratch_, split + 1, dovex_util::WideString::npos);
-    return true;
   }
   return false;
 }
 
-bool RunfilesManifest::AppendRealPathByScan(
-    std::initializer_list<std::wstring_view> key_parts,
+bool RunfilesManifest::AppendIfKeyMatches(
+    std::size_t begin, std::initializer_list<std::wstring_view> key_parts,
     dovex_util::WideString* out) const {
-  std::size_t begin = 0;
-  while (begin < size_) {
-    std::size_t end, blank, next;
-    LineAt(begin, &end, &blank, &next);
-    const std::size_t split = DecodeLine(begin, end);
-    if (SameAsParts(scratch_.data(), split, key_parts)) {
-      out->append(scratch_, split + 1, dovex_util::WideString::npos);
-      return true;
-    }
-    begin = next;
+  const char* bytes = bytes_.get();
+  // The runfiles path first: a line that is not the one is left there.
+  const std::size_t blank = FindByte(bytes + begin, bytes + size_, ' ') - bytes;
+  const bool ascii_key = IsAscii(bytes + begin, bytes + blank);
+  if (ascii_key && !SameAsParts(bytes + begin, blank - begin, key_parts)) {
+    return false;
   }
-  return false;
+  std::size_t end = FindByte(bytes + blank, bytes + size_, '\n') - bytes;
+  if (bytes[end - 1] == '\r') --end;  // the blank comes before it
+  if (ascii_key && IsAscii(bytes + blank, bytes + end)) {
+    // The common line: compared and widened from its bytes, nothing
+    // decoded on the side.
+    const std::size_t from = blank + 1;
+    const std::size_t start = out->size();
+    out->resize(start + (end - from));
+    wchar_t* units = &(*out)[0] + start;
+    for (std::size_t i = from; i < end; ++i) {
+      *units++ = static_cast<wchar_t>(bytes[i]);
+    }
+    return true;
+  }
+  // How the line reads depends on all of it.
+  const std::size_t split = DecodeLine(begin, end);
+  if (!SameAsParts(scratch_.data(), split, key_parts)) return false;
+  out->append(scratch_, split + 1, dovex_util::WideString::npos);
+  return true;
 }
 
 bool RunfilesManifest::NextEntry(std::size_t* cursor,

@@ -77,8 +77,11 @@ class RunfilesManifest {
   // in it.
   std::size_t DecodeLine(std::size_t begin, std::size_t end) const;
   void BuildIndex() const;
-  bool AppendRealPathByScan(std::initializer_list<std::wstring_view> key_parts,
-                            dovex_util::WideString* out) const;
+  // Whether the line at `begin` has the key made of the parts; if so, its
+  // real path is appended to *out.
+  bool AppendIfKeyMatches(std::size_t begin,
+                          std::initializer_list<std::wstring_view> key_parts,
+                          dovex_util::WideString* out) const;
 
   std::unique_ptr<char[]> bytes_;
   std::size_t size_ = 0;
