@@ -11,11 +11,14 @@ namespace mivra::launcher {
 
 namespace {
 
-dovex_util::WideString ForwardSlashes(dovex_util::WideString path) {
-  for (wchar_t& c : path) {
+// Whether *candidate names an existing file; if so its backslashes become
+// forward slashes.
+bool TakeIfExistingFile(dovex_util::WideString* candidate) {
+  if (!IsExistingFile(*candidate)) return false;
+  for (wchar_t& c : *candidate) {
     if (c == L'\\') c = L'/';
   }
-  return path;
+  return true;
 }
 
 // The first existing MANIFEST among: $RUNFILES_MANIFEST_FILE,
@@ -26,18 +29,21 @@ dovex_util::WideString DiscoverManifestPath(
     const dovex_util::WideString& exe_runfiles) {
   dovex_util::WideString candidate;
   if (ReadEnvVar(L"RUNFILES_MANIFEST_FILE", &candidate) &&
-      IsExistingFile(candidate)) {
-    return ForwardSlashes(candidate);
+      TakeIfExistingFile(&candidate)) {
+    return candidate;
   }
   if (runfiles_dir != nullptr) {
-    candidate = *runfiles_dir + L"/MANIFEST";
-    if (IsExistingFile(candidate)) return ForwardSlashes(candidate);
+    candidate = *runfiles_dir;
+    candidate += L"/MANIFEST";
+    if (TakeIfExistingFile(&candidate)) return candidate;
   }
   for (const wchar_t* suffix : {L"/MANIFEST", L"_manifest"}) {
-    candidate = exe_runfiles + suffix;
-    if (IsExistingFile(candidate)) return ForwardSlashes(candidate);
+    candidate = exe_runfiles;
+    candidate += suffix;
+    if (TakeIfExistingFile(&candidate)) return candidate;
   }
-  return dovex_util::WideString();
+  candidate.clear();
+  return candidate;
 }
 
 }  // namespace
@@ -50,13 +56,12 @@ BinaryLauncherBase::BinaryLauncherBase(const LaunchInfo& table, int argc,
                                        wchar_t** argv,
                                        dovex_util::WideString own_path)
     : info_table(table), own_path(std::move(own_path)) {
-  dovex_util::WideString runfiles_dir;
-  const bool has_runfiles_dir = ReadEnvVar(L"RUNFILES_DIR", &runfiles_dir);
-  const dovex_util::WideString exe_runfiles =
+  const bool has_runfiles_dir = ReadEnvVar(L"RUNFILES_DIR", &runfiles_root);
+  dovex_util::WideString exe_runfiles =
       WithExeExtension(this->own_path) + L".runfiles";
   manifest_path = DiscoverManifestPath(
-      has_runfiles_dir ? &runfiles_dir : nullptr, exe_runfiles);
-  runfiles_root = has_runfiles_dir ? runfiles_dir : exe_runfiles;
+      has_runfiles_dir ? &runfiles_root : nullptr, exe_runfiles);
+  if (!has_runfiles_dir) runfiles_root = std::move(exe_runfiles);
   workspace = RequireLaunchValue("workspace_name");
   symlinks_enabled = RequireLaunchValue("symlink_runfiles_enabled") == L"1";
   arguments.reserve(argc > 0 ? static_cast<std::size_t>(argc) : 0);
