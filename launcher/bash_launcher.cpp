@@ -24,9 +24,7 @@ std::uint32_t BashBinaryLauncher::Launch() {
 
   // The user's arguments travel inside the command string, where the
   // child-side check cannot see the flag: look for it among our own.
-  const dovex_util::WideStringList own_arguments(arguments.begin() + 1,
-                                                 arguments.end());
-  if (HasPrintLauncherCommandFlag(own_arguments)) {
+  if (HasPrintLauncherCommandFlag(arguments, 1)) {
     dovex_util::WideString printed = shell;
     if (!shell_exists && !FindInPathFolders(L"bash.exe", &printed)) {
       printed = L"bash.exe";
@@ -40,7 +38,10 @@ std::uint32_t BashBinaryLauncher::Launch() {
   }
   dovex_util::WideString path;
   if (!ReadEnvVar(L"PATH", &path)) path.clear();
-  WriteEnvVar(L"PATH", PathDirName(shell) + L";" + path);
+  dovex_util::WideString shell_first = PathDirName(shell);
+  shell_first += L';';
+  shell_first += path;
+  WriteEnvVar(L"PATH", shell_first);
   return RunChildProcess(shell, shell_arguments, false);
 }
 

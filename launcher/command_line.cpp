@@ -35,18 +35,22 @@ dovex_util::WideString BuildChildCommandLine(
   return text;
 }
 
-bool HasPrintLauncherCommandFlag(const dovex_util::WideStringList& arguments) {
-  for (const dovex_util::WideString& argument : arguments) {
-    if (argument == kPrintLauncherCommandFlag) return true;
+bool HasPrintLauncherCommandFlag(const dovex_util::WideStringList& arguments,
+                                 std::size_t first) {
+  for (std::size_t i = first; i < arguments.size(); ++i) {
+    if (arguments[i] == kPrintLauncherCommandFlag) return true;
   }
   return false;
 }
 
 void PrintChildCommand(const dovex_util::WideString& executable,
                        const dovex_util::WideStringList& arguments) {
-  dovex_util::WideString text = executable + L"\n";
-  for (const dovex_util::WideString& argument : arguments)
-    text += argument + L"\n";
+  dovex_util::WideString text = executable;
+  text += L'\n';
+  for (const dovex_util::WideString& argument : arguments) {
+    text += argument;
+    text += L'\n';
+  }
   PrintToStdout("%s", text);
 }
 

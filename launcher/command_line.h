@@ -27,7 +27,9 @@ dovex_util::WideString BuildChildCommandLine(
 // The flag that prints the child command instead of running it.
 extern const wchar_t kPrintLauncherCommandFlag[];
 
-bool HasPrintLauncherCommandFlag(const dovex_util::WideStringList& arguments);
+// Whether the flag is among the arguments from index `first` on.
+bool HasPrintLauncherCommandFlag(const dovex_util::WideStringList& arguments,
+                                 std::size_t first = 0);
 
 // Prints the executable and each argument on a line of its own.
 void PrintChildCommand(const dovex_util::WideString& executable,

@@ -12,15 +12,17 @@ std::uint32_t PythonBinaryLauncher::Launch() {
       RequireLaunchValue("python_bin_path");
   const bool interpreter_exists = IsExistingFile(interpreter);
 
-  dovex_util::WideStringList arguments = LauncherArguments();
   const bool use_zip = RequireLaunchValue("use_zip_file") == L"1";
   dovex_util::WideString program = WithoutExeExtension(LauncherPath());
   if (use_zip) program += L".zip";
   // The program path is quoted like every other argument, so that a path
   // with blanks still reaches the interpreter as one argument.
-  arguments[0] = QuoteChildArgument(program, false);
-  for (std::size_t i = 1; i < arguments.size(); ++i) {
-    arguments[i] = QuoteChildArgument(arguments[i], false);
+  const dovex_util::WideStringList& own_arguments = LauncherArguments();
+  dovex_util::WideStringList arguments;
+  arguments.reserve(own_arguments.size());
+  arguments.push_back(QuoteChildArgument(program, false));
+  for (std::size_t i = 1; i < own_arguments.size(); ++i) {
+    arguments.push_back(QuoteChildArgument(own_arguments[i], false));
   }
   if (!interpreter_exists) {
     return RunChildProcessFromPath(L"python.exe", arguments, false);
