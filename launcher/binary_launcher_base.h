@@ -60,8 +60,8 @@ class BinaryLauncherBase {
   // alone; when none holds it, the launch failure report with error 2
   // (ERROR_FILE_NOT_FOUND), which is returned.
   std::uint32_t RunChildProcessFromPath(
-      const dovex_util::WideString& name,
-      const dovex_util::WideStringList& arguments, bool no_window) const;
+      const wchar_t* name, const dovex_util::WideStringList& arguments,
+      bool no_window) const;
 
  private:
   void LoadManifest(const dovex_util::WideString& path);

@@ -10,7 +10,6 @@ namespace mivra::launcher {
 
 // The full path of the first file `name` in the folders of PATH, in order;
 // false when PATH is unset or empty or no folder holds one.
-bool FindInPathFolders(const dovex_util::WideString& name,
-                       dovex_util::WideString* found);
+bool FindInPathFolders(const wchar_t* name, dovex_util::WideString* found);
 
 }  // namespace mivra::launcher

@@ -12,15 +12,14 @@
 
 namespace mivra::launcher {
 
-bool FindInPathFolders(const dovex_util::WideString& name,
-                       dovex_util::WideString* found) {
+bool FindInPathFolders(const wchar_t* name, dovex_util::WideString* found) {
   dovex_util::WideString folders;
   if (!ReadEnvVar(L"PATH", &folders)) return false;
   dovex_util::WideString path(MAX_PATH + 1, L'\0');
   while (true) {
     const DWORD size = static_cast<DWORD>(path.size());
-    const DWORD length = SearchPathW(folders.c_str(), name.c_str(), nullptr,
-                                     size, &path[0], nullptr);
+    const DWORD length =
+        SearchPathW(folders.c_str(), name, nullptr, size, &path[0], nullptr);
     if (length == 0) return false;  // not found, or the search failed
     if (length < size) {
       path.resize(length);
@@ -42,16 +41,17 @@ bool FindInPathFolders(const dovex_util::WideString& name,
 }
 
 std::uint32_t BinaryLauncherBase::RunChildProcessFromPath(
-    const dovex_util::WideString& name,
-    const dovex_util::WideStringList& arguments, bool no_window) const {
+    const wchar_t* name, const dovex_util::WideStringList& arguments,
+    bool no_window) const {
   dovex_util::WideString program;
   if (FindInPathFolders(name, &program)) {
     return RunChildProcess(program, arguments, no_window);
   }
-  if (PrintCommandIfRequested(name, arguments)) return 0;
+  const dovex_util::WideString bare_name = name;
+  if (PrintCommandIfRequested(bare_name, arguments)) return 0;
   // The report a failed start of the bare name gives: "file not found".
   const dovex_util::WideString command_line =
-      BuildChildCommandLine(name, arguments);
+      BuildChildCommandLine(bare_name, arguments);
   SetLastError(ERROR_FILE_NOT_FOUND);
   return ReportChildFailure(kCannotLaunchFormat, command_line, LastErrorReason);
 }
