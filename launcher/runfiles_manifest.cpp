@@ -297,17 +297,13 @@ bool RunfilesManifest::AppendIfKeyMatches(
     std::size_t begin, std::initializer_list<std::wstring_view> key_parts,
     dovex_util::WideString* out) const {
   const char* bytes = bytes_.get();
-  // The runfiles path first: a line that is not the one is left there.
-  const std::size_t blank = FindByte(bytes + begin, bytes + size_, ' ') - bytes;
-  const bool ascii_key = IsAscii(bytes + begin, bytes + blank);
-  if (ascii_key && !SameAsParts(bytes + begin, blank - begin, key_parts)) {
-    return false;
-  }
-  std::size_t end = FindByte(bytes + blank, bytes + size_, '\n') - bytes;
-  if (bytes[end - 1] == '\r') --end;  // the blank comes before it
-  if (ascii_key && IsAscii(bytes + blank, bytes + end)) {
+  std::size_t end = FindByte(bytes + begin, bytes + size_, '\n') - bytes;
+  if (bytes[end - 1] == '\r') --end;  // a stored line holds a blank before it
+  if (IsAscii(bytes + begin, bytes + end)) {
     // The common line: compared and widened from its bytes, nothing
     // decoded on the side.
+    const std::size_t blank = FindByte(bytes + begin, bytes + end, ' ') - bytes;
+    if (!SameAsParts(bytes + begin, blank - begin, key_parts)) return false;
     const std::size_t from = blank + 1;
     const std::size_t start = out->size();
     out->resize(start + (end - from));
