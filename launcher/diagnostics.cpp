@@ -7,7 +7,10 @@
 namespace mivra::launcher {
 
 void PrintLauncherErrorText(const dovex_util::WideString& message) {
-  dovex_util::WriteStdErrWide(L"LAUNCHER ERROR: " + message + L"\n");
+  dovex_util::WideString line = L"LAUNCHER ERROR: ";
+  line += message;
+  line += L'\n';
+  dovex_util::WriteStdErrWide(line);
 }
 
 void FatalLauncherErrorText(const dovex_util::WideString& message) {

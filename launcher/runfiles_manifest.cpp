@@ -228,6 +228,7 @@ void RunfilesManifest::BuildIndex() const {
   for (std::size_t s = slots; s > 1; s /= 2) --shift;
   index_.reset(new Slot[slots]());
   slots_ = slots;
+  home_shift_ = shift;
   const unsigned char* bytes =
       reinterpret_cast<const unsigned char*>(bytes_.get());
   std::size_t begin = 0;
@@ -275,15 +276,13 @@ bool RunfilesManifest::AppendRealPath(
     return false;
   }
   const std::size_t slots = slots_;
-  int shift = 64;
-  for (std::size_t s = slots; s > 1; s /= 2) --shift;
   KeyHash hash;
   for (const std::wstring_view part : key_parts) {
     HashText(part.data(), part.size(), &hash);
   }
   const std::uint64_t value = hash.Final();
   const std::uint32_t tag = static_cast<std::uint32_t>(value);
-  for (std::size_t at = static_cast<std::size_t>(value >> shift);
+  for (std::size_t at = static_cast<std::size_t>(value >> home_shift_);
        index_[at].line_plus_one != 0; at = (at + 1) & (slots - 1)) {
     if (index_[at].hash_tag == tag &&
         AppendIfKeyMatches(index_[at].line_plus_one - 1, key_parts, out)) {

@@ -103,6 +103,8 @@ class RunfilesManifest {
   };
   mutable std::unique_ptr<Slot[]> index_;
   mutable std::size_t slots_ = 0;  // 0: no index (too large a file)
+  // A hash's top bits, value >> home_shift_, are its home slot.
+  mutable int home_shift_ = 64;
   mutable bool indexed_ = false;
   mutable dovex_util::WideString scratch_;  // one decoded line, reused
 };
