@@ -7,27 +7,12 @@
 
 namespace mivra::launcher {
 
-dovex_util::WideString ToAbsoluteWindowsPath(const wchar_t* path);
-bool EraseFile(const wchar_t* path);
-bool EraseDirectory(const wchar_t* path);
-bool IsExistingFile(const wchar_t* path);
-bool IsExistingDirectory(const wchar_t* path);
-inline dovex_util::WideString ToAbsoluteWindowsPath(
-    const dovex_util::WideString& path) {
-  return ToAbsoluteWindowsPath(path.c_str());
-}
-inline bool EraseFile(const dovex_util::WideString& path) {
-  return EraseFile(path.c_str());
-}
-inline bool EraseDirectory(const dovex_util::WideString& path) {
-  return EraseDirectory(path.c_str());
-}
-inline bool IsExistingFile(const dovex_util::WideString& path) {
-  return IsExistingFile(path.c_str());
-}
-inline bool IsExistingDirectory(const dovex_util::WideString& path) {
-  return IsExistingDirectory(path.c_str());
-}
+dovex_util::WideString ToAbsoluteWindowsPath(
+    const dovex_util::WideString& path);
+bool EraseFile(const dovex_util::WideString& path);
+bool EraseDirectory(const dovex_util::WideString& path);
+bool IsExistingFile(const dovex_util::WideString& path);
+bool IsExistingDirectory(const dovex_util::WideString& path);
 // IsExistingDirectory for a path that NormalizeAndLowercase gave (rooted,
 // normalised): the same answer without normalising the path once more, a
 // fifth of the test's cost for each classpath entry of a classpath jar.
@@ -45,7 +30,11 @@ dovex_util::WideString PathDirName(const dovex_util::WideString& path);
 // false (value untouched) when the variable is unset or empty.
 // The names are C strings: each call site passes its literal as it is.
 bool ReadEnvVar(const wchar_t* name, dovex_util::WideString* value);
-bool WriteEnvVar(const wchar_t* name, const dovex_util::WideString& value);
+bool WriteEnvVar(const wchar_t* name, const wchar_t* value);
+inline bool WriteEnvVar(const wchar_t* name,
+                        const dovex_util::WideString& value) {
+  return WriteEnvVar(name, value.c_str());
+}
 
 }  // namespace mivra::launcher
 

@@ -12,13 +12,14 @@ namespace {
 // The system's limit for one environment variable, terminator included.
 constexpr DWORD kEnvVarBufferSize = 32767;
 
-DWORD AttributesOf(const wchar_t* path) {
+DWORD AttributesOf(const dovex_util::WideString& path) {
   return GetFileAttributesW(ToAbsoluteWindowsPath(path).c_str());
 }
 
 }  // namespace
 
-dovex_util::WideString ToAbsoluteWindowsPath(const wchar_t* path) {
+dovex_util::WideString ToAbsoluteWindowsPath(
+    const dovex_util::WideString& path) {
   dovex_util::WideString absolute;
   dovex_util::ByteString reason;
   if (!dovex_util::AsExtendedAbsolutePath(path, &absolute, &reason)) {
@@ -28,21 +29,21 @@ dovex_util::WideString ToAbsoluteWindowsPath(const wchar_t* path) {
   return absolute;
 }
 
-bool EraseFile(const wchar_t* path) {
+bool EraseFile(const dovex_util::WideString& path) {
   return DeleteFileW(ToAbsoluteWindowsPath(path).c_str()) != 0;
 }
 
-bool EraseDirectory(const wchar_t* path) {
+bool EraseDirectory(const dovex_util::WideString& path) {
   return RemoveDirectoryW(ToAbsoluteWindowsPath(path).c_str()) != 0;
 }
 
-bool IsExistingFile(const wchar_t* path) {
+bool IsExistingFile(const dovex_util::WideString& path) {
   const DWORD attributes = AttributesOf(path);
   return attributes != INVALID_FILE_ATTRIBUTES &&
          (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-bool IsExistingDirectory(const wchar_t* path) {
+bool IsExistingDirectory(const dovex_util::WideString& path) {
   const DWORD attributes = AttributesOf(path);
   return attributes != INVALID_FILE_ATTRIBUTES &&
          (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -75,8 +76,8 @@ bool ReadEnvVar(const wchar_t* name, dovex_util::WideString* value) {
   return true;
 }
 
-bool WriteEnvVar(const wchar_t* name, const dovex_util::WideString& value) {
-  return SetEnvironmentVariableW(name, value.c_str()) != 0;
+bool WriteEnvVar(const wchar_t* name, const wchar_t* value) {
+  return SetEnvironmentVariableW(name, value) != 0;
 }
 
 }  // namespace mivra::launcher

@@ -79,7 +79,7 @@ int PrintToStdoutText(const dovex_util::WideString& text) {
   return static_cast<int>(text.size());
 }
 
-bool IsExistingDirectory(const wchar_t* path) {
+bool IsExistingDirectory(const dovex_util::WideString& path) {
   return fuzz_host::NamesDirectory(path);
 }
 
