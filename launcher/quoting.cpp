@@ -22,12 +22,13 @@ dovex_util::WideString QuoteForShell(const dovex_util::WideString& argument) {
 // its quotes to stay an argument, and so do * and ?: the Java launcher
 // expands them in arguments that reach it unquoted.
 dovex_util::WideString QuoteForCrt(const dovex_util::WideString& argument) {
-  if (!argument.empty() &&
-      argument.find_first_of(L" \t\"\\*?") == dovex_util::WideString::npos) {
-    return argument;
+  bool quoted = argument.empty();
+  bool escaped = false;
+  for (const wchar_t c : argument) {
+    if (c == L' ' || c == L'\t' || c == L'*' || c == L'?') quoted = true;
+    if (c == L'"' || c == L'\\') escaped = true;
   }
-  const bool quoted = argument.empty() || argument.find_first_of(L" \t*?") !=
-                                              dovex_util::WideString::npos;
+  if (!quoted && !escaped) return argument;
   dovex_util::WideString result;
   result.reserve(argument.size() + 2);
   if (quoted) result += L'"';
