@@ -37,7 +37,7 @@ std::uint32_t BashBinaryLauncher::Launch() {
     return RunChildProcessFromPath(L"bash.exe", shell_arguments, false);
   }
   dovex_util::WideString path;
-  if (!ReadEnvVar(L"PATH", &path)) path.clear();
+  ReadEnvVar(L"PATH", &path);  // unset or unreadable: left empty
   dovex_util::WideString shell_first = PathDirName(shell);
   shell_first += L';';
   shell_first += path;
