@@ -23,18 +23,14 @@ bool ParseLaunchEntries(LaunchInfo& table, const char* data,
       if (equal < 0 && data[at] == '=') equal = at;
       ++at;
     }
-    const dovex_util::ByteString entry(data + start,
-                                       static_cast<std::size_t>(at - start));
-    if (equal < 0) {
-      PrintLauncherError("Cannot find equal symbol in line: %hs", entry);
+    if (equal < 0 || equal == start) {
+      const char* format = equal < 0 ? "Cannot find equal symbol in line: %hs"
+                                     : "Key is empty string in line: %hs";
+      PrintLauncherError(format,
+                         dovex_util::ByteString(data + start, data + at));
       return false;
     }
-    if (equal == start) {
-      PrintLauncherError("Key is empty string in line: %hs", entry);
-      return false;
-    }
-    dovex_util::ByteString key =
-        entry.substr(0, static_cast<std::size_t>(equal - start));
+    dovex_util::ByteString key(data + start, data + equal);
     if (table.Find(key) != nullptr) {
       PrintLauncherError("Duplicated launch info key: %hs", key);
       return false;
