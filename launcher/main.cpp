@@ -1,6 +1,5 @@
 // The launcher's entry point: read the launch info appended to this very
 // executable, build the launcher for its binary_type and run it.
-#include <cstdint>
 #include <memory>
 
 #include "launcher/diagnostics.h"
@@ -12,25 +11,21 @@
 using namespace mivra::launcher;
 
 int wmain(int argc, wchar_t** argv) {
-  std::uint32_t status = 0;
-  {
-    LaunchInfo table;
-    // The block is in the file that runs, whatever argv[0] says.
-    if (!LoadLaunchInfo(RunningExecutablePath(), table)) {
-      FatalLauncherError("Failed to parse launch info.");
-    }
-    const dovex_util::WideString* type = table.Find("binary_type");
-    if (type == nullptr) {
-      FatalLauncherError("Cannot find key \"%hs\" from launch data.",
-                         "binary_type");
-    }
-    std::unique_ptr<BinaryLauncherBase> launcher =
-        MakeLauncher(*type, table, argc, argv);
-    if (!launcher) {
-      FatalLauncherError("Unknown binary type, cannot launch anything.");
-    }
-    status = launcher->Launch();
-    launcher.reset();  // the launcher goes before the table it refers to
+  // Declared first, so destroyed last: the launcher refers to it.
+  LaunchInfo table;
+  // The block is in the file that runs, whatever argv[0] says.
+  if (!LoadLaunchInfo(RunningExecutablePath(), table)) {
+    FatalLauncherError("Failed to parse launch info.");
   }
-  return static_cast<int>(status);
+  const dovex_util::WideString* type = table.Find("binary_type");
+  if (type == nullptr) {
+    FatalLauncherError("Cannot find key \"%hs\" from launch data.",
+                       "binary_type");
+  }
+  const std::unique_ptr<BinaryLauncherBase> launcher =
+      MakeLauncher(*type, table, argc, argv);
+  if (!launcher) {
+    FatalLauncherError("Unknown binary type, cannot launch anything.");
+  }
+  return static_cast<int>(launcher->Launch());
 }

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <utility>
+
 #include "launcher/binary_launcher_base.h"
 #include "launcher/child_failure.h"
 #include "launcher/command_line.h"
@@ -36,7 +38,7 @@ bool FindInPathFolders(const wchar_t* name, dovex_util::WideString* found) {
       (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return false;
   }
-  *found = path;
+  *found = std::move(path);
   return true;
 }
 
