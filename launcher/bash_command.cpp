@@ -12,13 +12,6 @@ constexpr wchar_t kShellQuoteSpecials[] = L"\\\"$`";
 
 }  // namespace
 
-dovex_util::WideString ShellWord(const dovex_util::WideString& piece) {
-  dovex_util::WideString word;
-  word.reserve(piece.size() + 2);
-  AppendBackslashQuoted(piece, kShellQuoteSpecials, &word);
-  return word;
-}
-
 dovex_util::WideString BashCommandString(
     const dovex_util::WideString& script,
     const dovex_util::WideStringList& arguments, std::size_t first_argument) {

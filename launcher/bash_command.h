@@ -6,11 +6,10 @@
 
 namespace mivra::launcher {
 
-// One shell word that the shell takes literally, as exactly one argument:
-// double-quoted, with \ " $ ` escaped by a backslash.
-dovex_util::WideString ShellWord(const dovex_util::WideString& piece);
-
-// The script path and then each argument, as shell words joined by blanks.
+// The script path and then each argument from first_argument on, as shell
+// words joined by blanks. A shell word is one that the shell takes
+// literally, as exactly one argument: double-quoted, with \ " $ ` escaped by
+// a backslash.
 dovex_util::WideString BashCommandString(
     const dovex_util::WideString& script,
     const dovex_util::WideStringList& arguments, std::size_t first_argument);
