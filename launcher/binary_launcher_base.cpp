@@ -62,7 +62,7 @@ BinaryLauncherBase::BinaryLauncherBase(const LaunchInfo& table, int argc,
   manifest_path = DiscoverManifestPath(
       has_runfiles_dir ? &runfiles_root : nullptr, exe_runfiles);
   if (!has_runfiles_dir) runfiles_root = std::move(exe_runfiles);
-  workspace = RequireLaunchValue("workspace_name");
+  workspace = &RequireLaunchValue("workspace_name");
   symlinks_enabled = RequireLaunchValue("symlink_runfiles_enabled") == L"1";
   arguments.reserve(argc > 0 ? static_cast<std::size_t>(argc) : 0);
   for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i]);
@@ -105,18 +105,18 @@ void BinaryLauncherBase::AppendRlocation(const dovex_util::WideString& path,
     *out += runfiles_root;
     if (with_workspace) {
       *out += L'/';
-      *out += workspace;
+      *out += *workspace;
     }
     *out += L'/';
     *out += path;
     return;
   }
   const std::wstring_view workspace_part =
-      with_workspace ? std::wstring_view(workspace) : std::wstring_view();
+      with_workspace ? std::wstring_view(*workspace) : std::wstring_view();
   const std::wstring_view slash = with_workspace ? L"/" : L"";
   if (!manifest_entries.AppendRealPath({workspace_part, slash, path}, out)) {
     const dovex_util::WideString key =
-        with_workspace ? workspace + L"/" + path : path;
+        with_workspace ? *workspace + L"/" + path : path;
     FatalLauncherError(
         "Rlocation failed on %s, path doesn't exist in MANIFEST file", key);
   }

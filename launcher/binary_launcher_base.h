@@ -72,7 +72,8 @@ class BinaryLauncherBase {
   dovex_util::WideString manifest_path;
   dovex_util::WideString runfiles_root;
   dovex_util::WideStringList arguments;
-  dovex_util::WideString workspace;
+  // The workspace_name entry, in the table.
+  const dovex_util::WideString* workspace = nullptr;
   RunfilesManifest manifest_entries;
   bool symlinks_enabled;
 };
