@@ -16,6 +16,17 @@ dovex_util::WideString EnvOr(const wchar_t* name, const wchar_t* fallback) {
   return ReadEnvVar(name, &value) ? value : dovex_util::WideString(fallback);
 }
 
+// The options of a JVM flags text, separated by single blanks. An empty
+// piece (from two blanks in a row) is no option: it is left out, while the
+// user's empty arguments are kept and quoted.
+void AppendJvmOptions(const dovex_util::WideString& text,
+                      dovex_util::WideStringList* options) {
+  dovex_util::WideString piece;
+  for (std::size_t start = 0; NextPiece(text, L' ', &start, &piece);) {
+    if (!piece.empty()) options->push_back(piece);
+  }
+}
+
 }  // namespace
 
 JavaBinaryLauncher::JavaBinaryLauncher(const LaunchInfo& table, int argc,
@@ -71,29 +82,26 @@ std::uint32_t JavaBinaryLauncher::Launch() {
     }
   }
 
-  dovex_util::WideString debug_option;
+  // The classpath argument is filled in once the JVM options are known:
+  // a missing "jvm_flags" ends the run before any jar is made.
+  dovex_util::WideStringList java_arguments = {L"-classpath", L""};
   if (!flags_.debugger_port.empty()) {
-    debug_option = L"-agentlib:jdwp=transport=dt_socket,server=y,suspend=" +
-                   EnvOr(L"DEFAULT_JVM_DEBUG_SUSPEND", L"y") + L",address=" +
-                   flags_.debugger_port;
+    java_arguments.emplace_back(
+        L"-agentlib:jdwp=transport=dt_socket,server=y,suspend=");
+    dovex_util::WideString& debug_option = java_arguments.back();
+    debug_option += EnvOr(L"DEFAULT_JVM_DEBUG_SUSPEND", L"y");
+    debug_option += L",address=";
+    debug_option += flags_.debugger_port;
     if (EnvOr(L"PERSISTENT_TEST_RUNNER", L"") == L"true") {
       debug_option += L",quiet=y";
     }
   }
-
-  // An empty piece (from two blanks in a row) is no option: it is left out,
-  // while the user's empty arguments are kept and quoted.
-  dovex_util::WideStringList jvm_options;
-  for (const dovex_util::WideString& text :
-       {EnvOr(L"JVM_FLAGS", L""), RequireLaunchValue("jvm_flags")}) {
-    for (dovex_util::WideString& piece : SplitAtSeparator(text, L' ')) {
-      if (!piece.empty()) jvm_options.push_back(std::move(piece));
-    }
-  }
+  AppendJvmOptions(EnvOr(L"JVM_FLAGS", L""), &java_arguments);
+  AppendJvmOptions(RequireLaunchValue("jvm_flags"), &java_arguments);
   dovex_util::WideString test_tmpdir;
   if (ReadEnvVar(L"TEST_TMPDIR", &test_tmpdir) &&
       IsExistingDirectory(test_tmpdir)) {
-    jvm_options.push_back(L"-Djava.io.tmpdir=" + test_tmpdir);
+    java_arguments.push_back(L"-Djava.io.tmpdir=" + test_tmpdir);
   }
 
   // A negative limit, widened with its sign, never asks for a jar.
@@ -102,12 +110,8 @@ std::uint32_t JavaBinaryLauncher::Launch() {
                          static_cast<std::uint64_t>(static_cast<std::int64_t>(
                              flags_.classpath_char_limit));
   if (needs_jar) classpath_jar = CreateClasspathJar(classpath);
+  java_arguments[1] = needs_jar ? classpath_jar : classpath;
 
-  dovex_util::WideStringList java_arguments = {
-      L"-classpath", needs_jar ? classpath_jar : classpath};
-  if (!debug_option.empty()) java_arguments.push_back(debug_option);
-  java_arguments.insert(java_arguments.end(), jvm_options.begin(),
-                        jvm_options.end());
   java_arguments.insert(java_arguments.end(), flags_.extra_jvm_options.begin(),
                         flags_.extra_jvm_options.end());
   if (!flags_.advice_main_class.empty()) {
