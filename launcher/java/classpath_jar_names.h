@@ -13,26 +13,33 @@ dovex_util::WideString RunFilePath(const dovex_util::WideString& program_path,
                                    const wchar_t* suffix);
 
 // program-R-classpath.jar: the jar the VM gets.
-inline dovex_util::WideString ClasspathJarPath(
-    const dovex_util::WideString& program_path,
-    const dovex_util::WideString& run_id) {
-  return RunFilePath(program_path, run_id, L"-classpath.jar");
-}
-
+constexpr wchar_t kClasspathJarSuffix[] = L"-classpath.jar";
 // program-R-classpath.tmp: the jar while the launcher writes it, renamed
 // to the jar once whole. As long as the jar's name, so that a name too long
 // for the file system fails at once rather than only at the rename.
+constexpr wchar_t kClasspathJarTempSuffix[] = L"-classpath.tmp";
+// program-R.jar_manifest: the manifest handed to the jar tool.
+constexpr wchar_t kJarManifestSuffix[] = L".jar_manifest";
+// Every file a run may leave beside the program, for the clean-up.
+constexpr const wchar_t* kRunFileSuffixes[] = {
+    kClasspathJarSuffix, kClasspathJarTempSuffix, kJarManifestSuffix};
+
+inline dovex_util::WideString ClasspathJarPath(
+    const dovex_util::WideString& program_path,
+    const dovex_util::WideString& run_id) {
+  return RunFilePath(program_path, run_id, kClasspathJarSuffix);
+}
+
 inline dovex_util::WideString ClasspathJarTempPath(
     const dovex_util::WideString& program_path,
     const dovex_util::WideString& run_id) {
-  return RunFilePath(program_path, run_id, L"-classpath.tmp");
+  return RunFilePath(program_path, run_id, kClasspathJarTempSuffix);
 }
 
-// program-R.jar_manifest: the manifest handed to the jar tool.
 inline dovex_util::WideString JarManifestPath(
     const dovex_util::WideString& program_path,
     const dovex_util::WideString& run_id) {
-  return RunFilePath(program_path, run_id, L".jar_manifest");
+  return RunFilePath(program_path, run_id, kJarManifestSuffix);
 }
 
 }  // namespace mivra::launcher

@@ -1,7 +1,6 @@
 #include <windows.h>
 
 #include <cwchar>
-#include <vector>
 
 #include "launcher/diagnostics.h"
 #include "launcher/file_env.h"
@@ -19,18 +18,22 @@ namespace {
 
 constexpr wchar_t kLockSuffix[] = L".lock";
 
-struct Entry {
-  dovex_util::WideString path;
-  bool is_directory;
-};
-
+// A listing's entries in its order: their paths, and which are folders.
 class EntryCollector : public dovex_util::DirectoryEntryConsumerW {
  public:
   void VisitEntry(const dovex_util::WideString& path,
                   bool is_directory) override {
-    entries.push_back({path, is_directory});
+    paths.push_back(path);
+    kinds.push_back(is_directory ? kFolder : kOther);
   }
-  std::vector<Entry> entries;
+  bool IsDirectory(std::size_t at) const { return kinds[at] == kFolder; }
+
+  dovex_util::WideStringList paths;
+
+ private:
+  static constexpr char kFolder = 'd';
+  static constexpr char kOther = '-';
+  dovex_util::ByteString kinds;  // one per path
 };
 
 bool EndsWith(const dovex_util::WideString& text, const wchar_t* suffix) {
@@ -153,8 +156,8 @@ void RemoveJunctionFolder(const dovex_util::WideString& folder) {
   // empty folders: one made for a junction that the file system refused.
   // Removing a folder never removes what it holds: anything else stays,
   // and is reported.
-  for (const Entry& entry : collector.entries) {
-    if (!EraseDirectory(entry.path)) ReportFailedRemoval();
+  for (const dovex_util::WideString& path : collector.paths) {
+    if (!EraseDirectory(path)) ReportFailedRemoval();
   }
   pinned.Release();
   if (!EraseDirectory(folder)) ReportFailedRemoval();
@@ -180,20 +183,21 @@ void RemoveDeadRunLeftovers(const dovex_util::WideString& base,
   }
   EntryCollector collector;
   pinned.ForEachEntry(&collector);
-  for (const Entry& entry : collector.entries) {
-    if (entry.is_directory) {
-      if (!RunIsDead(entry.path + kLockSuffix)) continue;
-      RemoveJunctionFolder(entry.path);
-      const dovex_util::WideString run_id = PathBaseName(entry.path);
+  for (std::size_t i = 0; i < collector.paths.size(); ++i) {
+    const dovex_util::WideString& path = collector.paths[i];
+    if (collector.IsDirectory(i)) {
+      if (!RunIsDead(path + kLockSuffix)) continue;
+      RemoveJunctionFolder(path);
+      const dovex_util::WideString run_id = PathBaseName(path);
       // The jar (written by the jar tool or by the launcher), the
       // launcher's half-written jar, the jar tool's manifest: whichever
       // the dead run had made.
-      EraseFile(ClasspathJarPath(program_path, run_id));
-      EraseFile(ClasspathJarTempPath(program_path, run_id));
-      EraseFile(JarManifestPath(program_path, run_id));
-    } else if (EndsWith(entry.path, kLockSuffix)) {
-      RunIsDead(entry.path);  // a lock whose folder is gone: delete if stale
-    } else if (!EraseDirectory(entry.path)) {
+      for (const wchar_t* suffix : kRunFileSuffixes) {
+        EraseFile(RunFilePath(program_path, run_id, suffix));
+      }
+    } else if (EndsWith(path, kLockSuffix)) {
+      RunIsDead(path);  // a lock whose folder is gone: delete if stale
+    } else if (!EraseDirectory(path)) {
       // A junction straight below the base belongs to no live run.
       ReportFailedRemoval();
     }
