@@ -26,10 +26,11 @@ dovex_util::WideString ClassPathTextFor(
       junction_table;
   int junction_counter = 0;
   dovex_util::WideString entry;
+  dovex_util::WideString normalized;
+  dovex_util::WideString relative;
   for (std::size_t start = 0; NextPiece(classpath, L';', &start, &entry);) {
     bool is_directory;
     if (dovex_util::HasWindowsRoot(entry)) {
-      dovex_util::WideString normalized;
       if (!NormalizeAndLowercase(entry, &normalized)) {
         FatalLauncherError("CreateClasspathJar failed");
       }
@@ -44,32 +45,31 @@ dovex_util::WideString ClassPathTextFor(
       is_directory = IsExistingNormalizedDirectory(normalized);
       if (normalized[0] != manifest_dir[0]) {
         const dovex_util::WideString target = JunctionTargetFor(normalized);
-        const dovex_util::WideString* made = junction_table.Find(target);
-        dovex_util::WideString junction;
-        if (made != nullptr) {
-          junction = *made;
-        } else {
-          junction = junction_folder + L"\\" +
-                     dovex_util::WideSignedDecimal(junction_counter++);
+        const dovex_util::WideString* junction = junction_table.Find(target);
+        if (junction == nullptr) {
+          const dovex_util::WideString made =
+              JoinPath(junction_folder,
+                       dovex_util::WideSignedDecimal(junction_counter++));
           dovex_util::WideString error;
-          if (native::CreateJunction(junction, target, &error) !=
+          if (native::CreateJunction(made, target, &error) !=
               native::kJunctionOk) {
             FatalLauncherError("CreateClasspathJar failed: %s", error);
           }
-          junction_table.Add(target, junction);
+          junction_table.Add(target, made);
+          junction = junction_table.Find(target);
         }
-        normalized = junction + L"\\" + PathBaseName(normalized);
+        normalized = JoinPath(*junction, PathBaseName(normalized));
       }
-      dovex_util::WideString relative;
       if (!RelativePathFrom(normalized, manifest_dir, &relative)) {
         FatalLauncherError("CreateClasspathJar failed");
       }
       // The jar's own folder: an empty entry would vanish from the
       // Class-Path, so it is named as "./".
-      entry = relative.empty() ? dovex_util::WideString(L".\\") : relative;
+      if (relative.empty()) relative = L".\\";
+      entry = std::move(relative);
     } else {
       is_directory =
-          !entry.empty() && IsExistingDirectory(manifest_dir + L"\\" + entry);
+          !entry.empty() && IsExistingDirectory(JoinPath(manifest_dir, entry));
     }
     if (is_directory) {
       WriteClassPathDirectoryEntry(entry, &class_path_text);

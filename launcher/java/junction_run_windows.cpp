@@ -6,6 +6,7 @@
 #include "launcher/file_env.h"
 #include "launcher/java/classpath_jar_names.h"
 #include "launcher/java/junction_run.h"
+#include "launcher/java/path_names.h"
 #include "launcher/last_error_reason.h"
 #include "util/directory_pinned.h"
 #include "util/file_windows.h"
@@ -110,7 +111,7 @@ struct JunctionRun::Lock {
 
 JunctionRun::JunctionRun(dovex_util::WideString base,
                          dovex_util::WideString run_id)
-    : base_(std::move(base)), folder_(base_ + L"\\" + run_id) {}
+    : base_(std::move(base)), folder_(JoinPath(base_, run_id)) {}
 
 JunctionRun::~JunctionRun() = default;
 

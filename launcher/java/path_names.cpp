@@ -19,6 +19,16 @@ bool IsDriveSpecifier(const dovex_util::WideString& path, std::size_t at) {
 
 }  // namespace
 
+dovex_util::WideString JoinPath(const dovex_util::WideString& folder,
+                                const dovex_util::WideString& name) {
+  dovex_util::WideString path;
+  path.reserve(folder.size() + 1 + name.size());
+  path += folder;
+  path += L'\\';
+  path += name;
+  return path;
+}
+
 dovex_util::WideString RandomAlnumString(std::uint64_t length) {
   static const wchar_t kAlphabet[] =
       L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";

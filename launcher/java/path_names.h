@@ -8,6 +8,9 @@
 
 namespace mivra::launcher {
 
+// folder + "\" + name, made in one string.
+dovex_util::WideString JoinPath(const dovex_util::WideString& folder,
+                                const dovex_util::WideString& name);
 // length characters from A-Z, a-z, 0-9.
 dovex_util::WideString RandomAlnumString(std::uint64_t length);
 // false after printing "Failed to normalize %s: %hs".

@@ -122,6 +122,26 @@ TEST(RandomSources, EachSourceGivesChangingValues) {
   EXPECT_NE(RandomUint32FromClockMix(), RandomUint32FromClockMix());
 }
 
+TEST(JoinPath, OneBackslashBetweenFolderAndName) {
+  const struct {
+    std::wstring folder;
+    std::wstring name;
+    std::wstring expected;
+  } cases[] = {
+      {L"c:\\a", L"b.jar", L"c:\\a\\b.jar"},
+      {L"\\\\?\\d:\\x", L"0", L"\\\\?\\d:\\x\\0"},
+      // Nothing is trimmed or checked: the caller names whole parts.
+      {L"c:\\a\\", L"b", L"c:\\a\\\\b"},
+      {L"", L"b", L"\\b"},
+      {L"a", L"", L"a\\"},
+      {L"", L"", L"\\"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(JoinPath(c.folder, c.name), c.expected)
+        << Utf8(c.folder) << " + " << Utf8(c.name);
+  }
+}
+
 TEST(ClasspathEntryPaths, PrefixBeforeADriveAndJunctionTargets) {
   const struct {
     std::wstring entry;
