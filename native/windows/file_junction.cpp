@@ -21,9 +21,23 @@ constexpr DWORD kReparsePointFlags =
 constexpr DWORD kShareAll =
     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// Writes a report only where the caller asked for one.
-void Report(dovex_util::WideString* error, dovex_util::WideString report) {
-  if (error != nullptr) *error = std::move(report);
+// Writes the report "operation(argument): message" from the given line of
+// this file, only where the caller asked for one.
+void Report(dovex_util::WideString* error, int line, const wchar_t* operation,
+            const dovex_util::WideString& argument,
+            const dovex_util::WideString& message) {
+  if (error != nullptr) {
+    *error = FormatErrorReport(kThisFile, line, operation, argument, message);
+  }
+}
+
+// The same with the system's text for a Windows error code.
+void Report(dovex_util::WideString* error, int line, const wchar_t* operation,
+            const dovex_util::WideString& argument, DWORD error_code) {
+  if (error != nullptr) {
+    *error =
+        FormatErrorReport(kThisFile, line, operation, argument, error_code);
+  }
 }
 
 }  // namespace
@@ -49,8 +63,8 @@ int CreateJunctionUsing(const JunctionCalls& calls,
                         dovex_util::WideString* error) {
   const dovex_util::WideString target = WithoutNamespacePrefix(target_as_given);
   if (target.size() > kMaxJunctionTargetLength) {
-    Report(error, FormatErrorReport(kThisFile, __LINE__, L"CreateJunction",
-                                    target, L"target path is too long"));
+    Report(error, __LINE__, L"CreateJunction", target,
+           L"target path is too long");
     return kJunctionTargetTooLong;
   }
   const dovex_util::WideString path =
@@ -80,13 +94,15 @@ int CreateJunctionUsing(const JunctionCalls& calls,
         return kJunctionPathVanished;
       }
       const DWORD found = calls.attributes_by_find(path.c_str());
-      Report(error,
-             FormatErrorReport(
-                 kThisFile, __LINE__, L"CreateFileW", path,
-                 L"err=0x" + FormatHex32(open_error) +
-                     (found == INVALID_FILE_ATTRIBUTES
-                          ? dovex_util::WideString(L", invalid attributes")
-                          : L", attr=0x" + FormatHex32(found))));
+      dovex_util::WideString message = L"err=0x";
+      message += FormatHex32(open_error);
+      if (found == INVALID_FILE_ATTRIBUTES) {
+        message += L", invalid attributes";
+      } else {
+        message += L", attr=0x";
+        message += FormatHex32(found);
+      }
+      Report(error, __LINE__, L"CreateFileW", path, message);
       return kJunctionFailed;
     }
   }
@@ -105,9 +121,7 @@ int CreateJunctionUsing(const JunctionCalls& calls,
       info.dwFileAttributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD info_error = calls.get_last_error();
     if (made) remove_made_folder();
-    Report(error,
-           FormatErrorReport(kThisFile, __LINE__, L"GetFileInformationByHandle",
-                             path, info_error));
+    Report(error, __LINE__, L"GetFileInformationByHandle", path, info_error);
     return kJunctionFailed;
   }
   const DWORD attributes = info.dwFileAttributes;
@@ -118,9 +132,8 @@ int CreateJunctionUsing(const JunctionCalls& calls,
   DWORD returned = 0;
   if (made && !is_reparse_point) {
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-      Report(error, FormatErrorReport(kThisFile, __LINE__,
-                                      L"GetFileInformationByHandle", path,
-                                      L"attrs=0x" + FormatHex32(attributes)));
+      Report(error, __LINE__, L"GetFileInformationByHandle", path,
+             L"attrs=0x" + FormatHex32(attributes));
       return kJunctionFailed;
     }
     const std::size_t size = BuildJunctionData(target, data.get());
@@ -131,8 +144,7 @@ int CreateJunctionUsing(const JunctionCalls& calls,
       // Someone filled the new directory before the data went in.
       if (set_error == ERROR_DIR_NOT_EMPTY) return kJunctionPathTaken;
       remove_made_folder();
-      Report(error, FormatErrorReport(kThisFile, __LINE__, L"DeviceIoControl",
-                                      path, set_error));
+      Report(error, __LINE__, L"DeviceIoControl", path, set_error);
       return kJunctionFailed;
     }
     return kJunctionOk;
@@ -143,8 +155,7 @@ int CreateJunctionUsing(const JunctionCalls& calls,
   if (!calls.device_io_control(
           handle.Get(), FSCTL_GET_REPARSE_POINT, nullptr, 0, data.get(),
           static_cast<DWORD>(kReparseDataBufferSize), &returned, nullptr)) {
-    Report(error, FormatErrorReport(kThisFile, __LINE__, L"DeviceIoControl",
-                                    path, calls.get_last_error()));
+    Report(error, __LINE__, L"DeviceIoControl", path, calls.get_last_error());
     return kJunctionFailed;
   }
   return ReparseDataLeadsTo(data.get(), returned, target)
