@@ -26,11 +26,14 @@ bool MatchFlagPrefix(const dovex_util::WideString& argument,
       argument.compare(0, prefix_length, prefix) != 0) {
     return false;
   }
-  dovex_util::WideString rest = argument.substr(prefix_length);
-  if (rest.size() >= 2 && rest.front() == L'"' && rest.back() == L'"') {
-    rest = rest.substr(1, rest.size() - 2);
+  std::size_t begin = prefix_length;
+  std::size_t end = argument.size();
+  if (end - begin >= 2 && argument[begin] == L'"' &&
+      argument[end - 1] == L'"') {
+    ++begin;
+    --end;
   }
-  *value = rest;
+  value->assign(argument, begin, end - begin);
   return true;
 }
 
@@ -73,8 +76,9 @@ FlagOutcome ApplyLauncherFlag(const dovex_util::WideString& argument,
   } else if (MatchFlagPrefix(argument, L"--jvm_flag=", &value)) {
     flags->extra_jvm_options.push_back(value);
   } else if (MatchFlagPrefix(argument, L"--jvm_flags=", &value)) {
-    for (dovex_util::WideString& piece : SplitAtSeparator(value, L' ')) {
-      flags->extra_jvm_options.push_back(std::move(piece));
+    dovex_util::WideString piece;
+    for (std::size_t start = 0; NextPiece(value, L' ', &start, &piece);) {
+      flags->extra_jvm_options.push_back(piece);
     }
   } else if (argument == L"--singlejar") {
     flags->use_deploy_jar = true;
