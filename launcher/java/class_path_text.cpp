@@ -12,6 +12,22 @@
 
 namespace mivra::launcher {
 
+namespace {
+
+// Target folder -> the junction made for it. The table has the launch
+// info's type, whose code the launcher carries already: a target is keyed
+// by its UTF-16 code units taken as bytes, so that two keys are equal
+// exactly when the targets are.
+using JunctionTable =
+    dovex_util::TextTable<dovex_util::ByteString, dovex_util::WideString>;
+
+dovex_util::ByteString JunctionTableKey(const dovex_util::WideString& target) {
+  return dovex_util::ByteString(reinterpret_cast<const char*>(target.data()),
+                                target.size() * sizeof(wchar_t));
+}
+
+}  // namespace
+
 dovex_util::WideString ClassPathTextFor(
     const dovex_util::WideString& classpath,
     const dovex_util::WideString& manifest_dir_as_given,
@@ -21,9 +37,8 @@ dovex_util::WideString ClassPathTextFor(
       WithoutPrefixBeforeDrive(manifest_dir_as_given);
   dovex_util::WideString class_path_text = L"Class-Path:";
   class_path_text.reserve(classpath.size() + classpath.size() / 4 + 16);
-  // Target folder -> the junction made for it during this call.
-  dovex_util::TextTable<dovex_util::WideString, dovex_util::WideString>
-      junction_table;
+  // The junctions made during this call.
+  JunctionTable junction_table;
   int junction_counter = 0;
   dovex_util::WideString entry;
   dovex_util::WideString normalized;
@@ -45,7 +60,8 @@ dovex_util::WideString ClassPathTextFor(
       is_directory = IsExistingNormalizedDirectory(normalized);
       if (normalized[0] != manifest_dir[0]) {
         const dovex_util::WideString target = JunctionTargetFor(normalized);
-        const dovex_util::WideString* junction = junction_table.Find(target);
+        const dovex_util::ByteString key = JunctionTableKey(target);
+        const dovex_util::WideString* junction = junction_table.Find(key);
         if (junction == nullptr) {
           const dovex_util::WideString made =
               JoinPath(junction_folder,
@@ -55,8 +71,8 @@ dovex_util::WideString ClassPathTextFor(
               native::kJunctionOk) {
             FatalLauncherError("CreateClasspathJar failed: %s", error);
           }
-          junction_table.Add(target, made);
-          junction = junction_table.Find(target);
+          junction_table.Add(key, made);
+          junction = junction_table.Find(key);
         }
         normalized = JoinPath(*junction, PathBaseName(normalized));
       }
