@@ -1,5 +1,7 @@
 #include "launcher/java/zip_archive.h"
 
+#include <cstring>
+
 namespace mivra::launcher {
 
 namespace {
@@ -49,30 +51,20 @@ bool IsCalendarTime(const CalendarTime& t) {
          t.minute >= 0 && t.minute <= 59 && t.second >= 0 && t.second <= 60;
 }
 
-void Put16(std::uint16_t value, dovex_util::ByteString* out) {
-  out->push_back(static_cast<char>(value & 0xFF));
-  out->push_back(static_cast<char>(value >> 8));
+// Little-endian fields, written in place into a header.
+void Put16(unsigned char* at, std::uint16_t value) {
+  at[0] = static_cast<unsigned char>(value & 0xFF);
+  at[1] = static_cast<unsigned char>(value >> 8);
 }
 
-void Put32(std::uint32_t value, dovex_util::ByteString* out) {
-  Put16(static_cast<std::uint16_t>(value & 0xFFFF), out);
-  Put16(static_cast<std::uint16_t>(value >> 16), out);
+void Put32(unsigned char* at, std::uint32_t value) {
+  Put16(at, static_cast<std::uint16_t>(value & 0xFFFF));
+  Put16(at + 2, static_cast<std::uint16_t>(value >> 16));
 }
 
-// The fields that the local and the central header share, from "version
-// needed" to "extra field length".
-void PutCommonFields(DosDateTime when, std::uint32_t crc, std::uint32_t size,
-                     std::uint16_t name_size, dovex_util::ByteString* out) {
-  Put16(kVersionNeeded, out);
-  Put16(0, out);  // flags: no encryption, no data descriptor
-  Put16(kMethodStored, out);
-  Put16(when.time, out);
-  Put16(when.date, out);
-  Put32(crc, out);
-  Put32(size, out);  // compressed size: stored, so the same
-  Put32(size, out);
-  Put16(name_size, out);
-  Put16(0, out);  // extra field length
+void Append(const unsigned char* bytes, std::size_t size,
+            dovex_util::ByteString* out) {
+  out->append(reinterpret_cast<const char*>(bytes), size);
 }
 
 }  // namespace
@@ -117,32 +109,42 @@ bool StoredZipArchive(const dovex_util::ByteString& name,
   const auto size = static_cast<std::uint32_t>(content.size());
   const auto name_size = static_cast<std::uint16_t>(name.size());
 
+  // The headers start zeroed: every field left alone is 0 (flags: no
+  // encryption, no data descriptor; no extra field, no comment; disk 0;
+  // no attributes; the entry at offset 0).
+  unsigned char local[kZipLocalHeaderSize] = {};
+  Put32(local, kLocalHeaderSignature);
+  Put16(local + 4, kVersionNeeded);
+  Put16(local + 8, kMethodStored);
+  Put16(local + 10, when.time);
+  Put16(local + 12, when.date);
+  Put32(local + 14, crc);
+  Put32(local + 18, size);  // compressed size: stored, so the same
+  Put32(local + 22, size);  // size
+  Put16(local + 26, name_size);
+
+  unsigned char central[kZipCentralHeaderSize] = {};
+  Put32(central, kCentralHeaderSignature);
+  Put16(central + 4, kVersionMadeBy);
+  // From "version needed" to "extra field length", as in the local header.
+  std::memcpy(central + 6, local + 4, 26);
+
+  unsigned char end[kZipEndRecordSize] = {};
+  Put32(end, kEndRecordSignature);  // this disk and the directory's: 0
+  Put16(end + 8, 1);                // entries on this disk
+  Put16(end + 10, 1);               // entries in all
+  Put32(end + 12, static_cast<std::uint32_t>(central_size));
+  Put32(end + 16, static_cast<std::uint32_t>(central_offset));
+
   dovex_util::ByteString out;
   out.reserve(static_cast<std::size_t>(central_offset + central_size +
                                        kZipEndRecordSize));
-  Put32(kLocalHeaderSignature, &out);
-  PutCommonFields(when, crc, size, name_size, &out);
+  Append(local, sizeof local, &out);
   out += name;
   out += content;
-
-  Put32(kCentralHeaderSignature, &out);
-  Put16(kVersionMadeBy, &out);
-  PutCommonFields(when, crc, size, name_size, &out);
-  Put16(0, &out);  // file comment length
-  Put16(0, &out);  // disk number start
-  Put16(0, &out);  // internal attributes
-  Put32(0, &out);  // external attributes
-  Put32(0, &out);  // offset of the local header
+  Append(central, sizeof central, &out);
   out += name;
-
-  Put32(kEndRecordSignature, &out);
-  Put16(0, &out);  // this disk
-  Put16(0, &out);  // disk of the central directory
-  Put16(1, &out);  // entries on this disk
-  Put16(1, &out);  // entries in all
-  Put32(static_cast<std::uint32_t>(central_size), &out);
-  Put32(static_cast<std::uint32_t>(central_offset), &out);
-  Put16(0, &out);  // comment length
+  Append(end, sizeof end, &out);
   archive->swap(out);
   return true;
 }
