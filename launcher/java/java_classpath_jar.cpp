@@ -58,29 +58,26 @@ dovex_util::WideString JavaBinaryLauncher::ComputeJunctionBase() const {
 }
 
 void JavaBinaryLauncher::RemoveClasspathJunctions() {
-  RemoveDeadRunLeftovers(ComputeJunctionBase(),
-                         WithoutExeExtension(LauncherPath()),
-                         junction_run_.get());
-  junction_run_.reset();
+  RemoveDeadRunLeftovers(junction_base_, WithoutExeExtension(LauncherPath()),
+                         &junction_run_);
 }
 
 dovex_util::WideString JavaBinaryLauncher::CreateClasspathJar(
     const dovex_util::WideString& classpath) {
   const dovex_util::WideString program = WithoutExeExtension(LauncherPath());
   const dovex_util::WideString manifest_dir = GetManifestJarDir(program);
-  const dovex_util::WideString junction_base = ComputeJunctionBase();
+  junction_base_ = ComputeJunctionBase();
 
-  RemoveDeadRunLeftovers(junction_base, program);
+  RemoveDeadRunLeftovers(junction_base_, program);
   // Taking the run's lock creates the base (and its parents) too.
   const dovex_util::WideString run_id = RandomAlnumString(10);
-  junction_run_.reset(new JunctionRun(junction_base, run_id));
-  if (!junction_run_->Acquire()) {
+  if (!junction_run_.Acquire(junction_base_, run_id)) {
     FatalLauncherError("CreateClasspathJar failed: cannot take %s: %hs",
-                       junction_run_->folder(), LastErrorReasonLine());
+                       junction_run_.folder(), LastErrorReasonLine());
   }
 
   const dovex_util::WideString class_path_text =
-      ClassPathTextFor(classpath, manifest_dir, junction_run_->folder());
+      ClassPathTextFor(classpath, manifest_dir, junction_run_.folder());
 
   const dovex_util::WideString jar_path = ClasspathJarPath(program, run_id);
   // Without a jar tool the launcher writes the jar itself: one stored

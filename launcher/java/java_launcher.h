@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include "launcher/binary_launcher_base.h"
 #include "launcher/java/java_flags.h"
 #include "launcher/java/junction_run.h"
@@ -33,7 +31,10 @@ class JavaBinaryLauncher : public BinaryLauncherBase {
   void RemoveClasspathJunctions();
 
   JavaLauncherFlags flags_;
-  std::unique_ptr<JunctionRun> junction_run_;
+  // A run with a classpath jar: its junction base (made absolute and
+  // normalised once) and its own folder there, cleared after the VM.
+  dovex_util::WideString junction_base_;
+  JunctionRun junction_run_;
 };
 
 }  // namespace mivra::launcher

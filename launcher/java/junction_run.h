@@ -15,23 +15,24 @@ namespace mivra::launcher {
 
 class JunctionRun {
  public:
-  // base: the junction base directory (it must exist); run_id: R.
-  JunctionRun(dovex_util::WideString base, dovex_util::WideString run_id);
+  JunctionRun();
   ~JunctionRun();
   JunctionRun(const JunctionRun&) = delete;
   JunctionRun& operator=(const JunctionRun&) = delete;
 
-  // Takes the run's lock; false if it cannot be created.
-  bool Acquire();
+  // Takes the lock of the run run_id (R) below base, making base and its
+  // parents as needed; false if it cannot be created.
+  bool Acquire(const dovex_util::WideString& base,
+               const dovex_util::WideString& run_id);
   // base\R, where this run's junctions go.
   const dovex_util::WideString& folder() const { return folder_; }
-  // Removes this run's junctions and folder and releases the lock.
-  // RemoveDeadRunLeftovers calls it under the clearing lock.
+  // Removes this run's junctions and folder and releases the lock; nothing
+  // when the lock is not held. RemoveDeadRunLeftovers calls it under the
+  // clearing lock.
   void Release();
 
  private:
   struct Lock;
-  dovex_util::WideString base_;
   dovex_util::WideString folder_;
   std::unique_ptr<Lock> lock_;
 };

@@ -109,13 +109,13 @@ struct JunctionRun::Lock {
   dovex_util::ScopedHandle handle;
 };
 
-JunctionRun::JunctionRun(dovex_util::WideString base,
-                         dovex_util::WideString run_id)
-    : base_(std::move(base)), folder_(JoinPath(base_, run_id)) {}
+JunctionRun::JunctionRun() = default;
 
 JunctionRun::~JunctionRun() = default;
 
-bool JunctionRun::Acquire() {
+bool JunctionRun::Acquire(const dovex_util::WideString& base,
+                          const dovex_util::WideString& run_id) {
+  folder_ = JoinPath(base, run_id);
   const dovex_util::WideString lock_path =
       ToAbsoluteWindowsPath(folder_ + kLockSuffix);
   // Another run may remove the (empty) base between our creating it and
@@ -123,7 +123,7 @@ bool JunctionRun::Acquire() {
   for (int attempt = 0; attempt < 8; ++attempt) {
     // In the long-path form, as every other path here: a program in a deep
     // folder must be able to make its base.
-    dovex_util::MakeDirectoriesW(ToAbsoluteWindowsPath(base_), 0755);
+    dovex_util::MakeDirectoriesW(ToAbsoluteWindowsPath(base), 0755);
     HANDLE handle = CreateFileW(
         lock_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
