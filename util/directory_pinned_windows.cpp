@@ -14,6 +14,12 @@ constexpr DWORD kReparse = FILE_ATTRIBUTE_REPARSE_POINT;
 // Room for many entries per call; 8-byte aligned, as the entries are.
 constexpr std::size_t kListingBytes = 64 * 1024;
 
+// "." and "..": the directory itself and its parent, never listed.
+bool IsDotName(const wchar_t* name, std::size_t length) {
+  return (length == 1 || length == 2) && name[0] == L'.' &&
+         name[length - 1] == L'.';
+}
+
 }  // namespace
 
 PinnedDirectoryW::PinnedDirectoryW(const dovex_util::WideString& path)
@@ -50,6 +56,10 @@ bool PinnedDirectoryW::ForEachEntry(DirectoryEntryConsumerW* visitor) const {
   // LONGLONG: the entries are 8-byte aligned.
   const std::unique_ptr<LONGLONG[]> buffer(
       new LONGLONG[kListingBytes / sizeof(LONGLONG)]());
+  // Each entry's path is made in this one string: path\, then its name.
+  dovex_util::WideString entry_path = path_;
+  entry_path += L'\\';
+  const std::size_t name_start = entry_path.size();
   FILE_INFO_BY_HANDLE_CLASS request = FileIdBothDirectoryRestartInfo;
   for (;;) {
     if (!GetFileInformationByHandleEx(handle_.Get(), request, buffer.get(),
@@ -61,11 +71,12 @@ bool PinnedDirectoryW::ForEachEntry(DirectoryEntryConsumerW* visitor) const {
         reinterpret_cast<const unsigned char*>(buffer.get());
     for (;;) {
       const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
-      const dovex_util::WideString name(
-          entry->FileName, entry->FileNameLength / sizeof(wchar_t));
-      if (name != L"." && name != L"..") {
+      const std::size_t name_length = entry->FileNameLength / sizeof(wchar_t);
+      if (!IsDotName(entry->FileName, name_length)) {
+        entry_path.resize(name_start);
+        entry_path.append(entry->FileName, name_length);
         const DWORD attributes = entry->FileAttributes;
-        visitor->VisitEntry(path_ + L"\\" + name,
+        visitor->VisitEntry(entry_path,
                             (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
                                 !(attributes & kReparse));
       }
