@@ -14,33 +14,38 @@ bool NeedsPercentEncoding(unsigned char byte) {
 
 bool IsUtf8Continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
+// Appends the entry's manifest form to *out.
+void AppendManifestForm(const dovex_util::WideString& entry,
+                        dovex_util::WideString* out) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const dovex_util::ByteString utf8 = dovex_util::WideToUtf8(entry);
+  for (const char c : utf8) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte == '\\') {
+      *out += L'/';
+    } else if (NeedsPercentEncoding(byte)) {
+      *out += L'%';
+      *out += static_cast<wchar_t>(kHex[byte >> 4]);
+      *out += static_cast<wchar_t>(kHex[byte & 0xF]);
+    } else {
+      *out += static_cast<wchar_t>(byte);
+    }
+  }
+}
+
 }  // namespace
 
 dovex_util::WideString ClassPathEntryManifestForm(
     const dovex_util::WideString& entry) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  const dovex_util::ByteString utf8 = dovex_util::WideToUtf8(entry);
   dovex_util::WideString form;
-  form.reserve(utf8.size());
-  for (const char c : utf8) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (byte == '\\') {
-      form += L'/';
-    } else if (NeedsPercentEncoding(byte)) {
-      form += L'%';
-      form += static_cast<wchar_t>(kHex[byte >> 4]);
-      form += static_cast<wchar_t>(kHex[byte & 0xF]);
-    } else {
-      form += static_cast<wchar_t>(byte);
-    }
-  }
+  AppendManifestForm(entry, &form);
   return form;
 }
 
 void WriteClassPathEntry(const dovex_util::WideString& entry,
                          dovex_util::WideString* class_path_text) {
   *class_path_text += L' ';
-  *class_path_text += ClassPathEntryManifestForm(entry);
+  AppendManifestForm(entry, class_path_text);
 }
 
 void WriteClassPathDirectoryEntry(const dovex_util::WideString& entry,

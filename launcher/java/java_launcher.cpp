@@ -68,10 +68,12 @@ std::uint32_t JavaBinaryLauncher::Launch() {
           "need to build it explicitly.)",
           deploy_jar);
     }
-    classpath = deploy_jar + L";";
+    classpath = deploy_jar;
+    classpath += L';';
   } else {
     if (!flags_.advice_classpath.empty()) {
-      classpath = flags_.advice_classpath + L";";
+      classpath = flags_.advice_classpath;
+      classpath += L';';
     }
     // Appended in place: a long classpath costs no string per entry.
     const dovex_util::WideString listed = RequireLaunchValue("classpath");
@@ -84,7 +86,9 @@ std::uint32_t JavaBinaryLauncher::Launch() {
 
   // The classpath argument is filled in once the JVM options are known:
   // a missing "jvm_flags" ends the run before any jar is made.
-  dovex_util::WideStringList java_arguments = {L"-classpath", L""};
+  dovex_util::WideStringList java_arguments;
+  java_arguments.emplace_back(L"-classpath");
+  java_arguments.emplace_back();
   if (!flags_.debugger_port.empty()) {
     java_arguments.emplace_back(
         L"-agentlib:jdwp=transport=dt_socket,server=y,suspend=");
