@@ -62,17 +62,20 @@ bool ParseDecimalInt32(const dovex_util::WideString& text,
 
 FlagOutcome ApplyLauncherFlag(const dovex_util::WideString& argument,
                               EnvReader read_env, JavaLauncherFlags* flags) {
+  // A value that stands as it is goes straight to its field: a prefix that
+  // does not match leaves the field untouched.
   dovex_util::WideString value;
   if (argument == L"--debug") {
-    dovex_util::WideString port;
-    const bool set = read_env(L"DEFAULT_JVM_DEBUG_PORT", &port);
-    flags->debugger_port = set && !port.empty() ? port : kDefaultDebugPort;
-  } else if (MatchFlagPrefix(argument, L"--debug=", &value)) {
-    flags->debugger_port = value;
-  } else if (MatchFlagPrefix(argument, L"--main_advice=", &value)) {
-    flags->advice_main_class = value;
-  } else if (MatchFlagPrefix(argument, L"--main_advice_classpath=", &value)) {
-    flags->advice_classpath = value;
+    if (!read_env(L"DEFAULT_JVM_DEBUG_PORT", &flags->debugger_port) ||
+        flags->debugger_port.empty()) {
+      flags->debugger_port = kDefaultDebugPort;
+    }
+  } else if (MatchFlagPrefix(argument, L"--debug=", &flags->debugger_port) ||
+             MatchFlagPrefix(argument, L"--main_advice=",
+                             &flags->advice_main_class) ||
+             MatchFlagPrefix(argument, L"--main_advice_classpath=",
+                             &flags->advice_classpath)) {
+    // The value is in its field already.
   } else if (MatchFlagPrefix(argument, L"--jvm_flag=", &value)) {
     flags->extra_jvm_options.push_back(value);
   } else if (MatchFlagPrefix(argument, L"--jvm_flags=", &value)) {
