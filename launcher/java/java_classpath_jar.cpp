@@ -32,9 +32,9 @@ dovex_util::WideString AbsoluteAgainstCurrentDirectory(
 dovex_util::WideString JavaBinaryLauncher::GetManifestJarDir(
     const dovex_util::WideString& program_path) const {
   const std::size_t separator = program_path.find_last_of(L"/\\");
-  dovex_util::WideString dir = separator == dovex_util::WideString::npos
-                                   ? dovex_util::WideString()
-                                   : program_path.substr(0, separator);
+  // No separator: no folder part.
+  dovex_util::WideString dir = program_path.substr(
+      0, separator == dovex_util::WideString::npos ? 0 : separator);
   if (!dovex_util::HasWindowsRoot(program_path)) {
     dir = dovex_util::GetLowerCaseCurrentDirectory() + L"\\" + dir;
   }
@@ -76,21 +76,21 @@ dovex_util::WideString JavaBinaryLauncher::CreateClasspathJar(
                        junction_run_.folder(), LastErrorReasonLine());
   }
 
-  const dovex_util::WideString class_path_text =
-      ClassPathTextFor(classpath, manifest_dir, junction_run_.folder());
+  const dovex_util::ByteString manifest = ClassPathManifestBytes(
+      ClassPathTextFor(classpath, manifest_dir, junction_run_.folder()));
 
   const dovex_util::WideString jar_path = ClasspathJarPath(program, run_id);
   // Without a jar tool the launcher writes the jar itself: one stored
   // entry, no manifest file, no extra process.
   if (!HasLaunchValue("jar_bin_path")) {
     WriteClasspathJar(jar_path, ClasspathJarTempPath(program, run_id),
-                      ClassPathManifestBytes(class_path_text));
+                      manifest);
     return jar_path;
   }
 
   dovex_util::WideString manifest_path = JarManifestPath(program, run_id);
   dovex_util::AddLongPathPrefixIfNeeded(&manifest_path);
-  if (!WriteFileBytes(manifest_path, ClassPathManifestBytes(class_path_text))) {
+  if (!WriteFileBytes(manifest_path, manifest)) {
     FatalLauncherError("Couldn't write jar manifest file: %s", manifest_path);
   }
 
