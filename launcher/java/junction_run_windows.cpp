@@ -19,6 +19,11 @@ namespace {
 
 constexpr wchar_t kLockSuffix[] = L".lock";
 
+// The lock beside path (path + ".lock"), in the form the system is given.
+dovex_util::WideString LockPathFor(const dovex_util::WideString& path) {
+  return ToAbsoluteWindowsPath(path + kLockSuffix);
+}
+
 // A listing's entries in its order: their paths, and which are folders.
 class EntryCollector : public dovex_util::DirectoryEntryConsumerW {
  public:
@@ -78,8 +83,7 @@ bool RunIsDead(const dovex_util::WideString& lock) {
 class CleanupLock {
  public:
   explicit CleanupLock(const dovex_util::WideString& base) {
-    const dovex_util::WideString path =
-        ToAbsoluteWindowsPath(base + kLockSuffix);
+    const dovex_util::WideString path = LockPathFor(base);
     // A clearing takes milliseconds; waiting this long means the holder is
     // stuck, and its leftovers wait for a later run.
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -116,8 +120,7 @@ JunctionRun::~JunctionRun() = default;
 bool JunctionRun::Acquire(const dovex_util::WideString& base,
                           const dovex_util::WideString& run_id) {
   folder_ = JoinPath(base, run_id);
-  const dovex_util::WideString lock_path =
-      ToAbsoluteWindowsPath(folder_ + kLockSuffix);
+  const dovex_util::WideString lock_path = LockPathFor(folder_);
   // Another run may remove the (empty) base between our creating it and
   // taking the lock: make it again and retry.
   for (int attempt = 0; attempt < 8; ++attempt) {
@@ -187,7 +190,7 @@ void RemoveDeadRunLeftovers(const dovex_util::WideString& base,
   for (std::size_t i = 0; i < collector.paths.size(); ++i) {
     const dovex_util::WideString& path = collector.paths[i];
     if (collector.IsDirectory(i)) {
-      if (!RunIsDead(path + kLockSuffix)) continue;
+      if (!RunIsDead(LockPathFor(path))) continue;
       RemoveJunctionFolder(path);
       const dovex_util::WideString run_id = PathBaseName(path);
       // The jar (written by the jar tool or by the launcher), the
