@@ -13,6 +13,25 @@
 
 namespace dovex_util {
 
+// A directory's entries in listing order: entry i is path(i), and a folder
+// (not a reparse point) when IsDirectory(i).
+class DirectoryListingW {
+ public:
+  void Add(const dovex_util::WideString& path, bool is_directory);
+  std::size_t size() const { return paths_.size(); }
+  const dovex_util::WideString& path(std::size_t at) const {
+    return paths_[at];
+  }
+  bool IsDirectory(std::size_t at) const { return kinds_[at] == kFolder; }
+  const dovex_util::WideStringList& paths() const { return paths_; }
+
+ private:
+  static constexpr char kFolder = 'd';
+  static constexpr char kOther = '-';
+  dovex_util::WideStringList paths_;
+  dovex_util::ByteString kinds_;  // one per path
+};
+
 class PinnedDirectoryW {
  public:
   enum class State { kOpened, kReparsePoint, kUnavailable };
@@ -26,9 +45,11 @@ class PinnedDirectoryW {
   State state() const { return state_; }
 
   // Lists the directory through the handle (never by its name again):
-  // VisitEntry(path + "\" + name, is_directory) for each entry but "." and
-  // "..", is_directory being false for every reparse point. False when the
+  // adds (path + "\" + name, is_directory) for each entry but "." and "..",
+  // is_directory being false for every reparse point. False when the
   // listing failed or the directory is not opened.
+  bool List(DirectoryListingW* listing) const;
+  // The same entries, in the same order, to visitor->VisitEntry.
   bool ForEachEntry(DirectoryEntryConsumerW* visitor) const;
 
   // Lets go of the directory, so that it can be removed.

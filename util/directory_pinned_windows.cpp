@@ -51,7 +51,22 @@ PinnedDirectoryW::PinnedDirectoryW(const dovex_util::WideString& path)
   state_ = State::kOpened;
 }
 
+void DirectoryListingW::Add(const dovex_util::WideString& path,
+                            bool is_directory) {
+  paths_.push_back(path);
+  kinds_.push_back(is_directory ? kFolder : kOther);
+}
+
 bool PinnedDirectoryW::ForEachEntry(DirectoryEntryConsumerW* visitor) const {
+  DirectoryListingW listing;
+  const bool listed = List(&listing);
+  for (std::size_t i = 0; i < listing.size(); ++i) {
+    visitor->VisitEntry(listing.path(i), listing.IsDirectory(i));
+  }
+  return listed;
+}
+
+bool PinnedDirectoryW::List(DirectoryListingW* listing) const {
   if (state_ != State::kOpened) return false;
   // LONGLONG: the entries are 8-byte aligned.
   const std::unique_ptr<LONGLONG[]> buffer(
@@ -76,9 +91,8 @@ bool PinnedDirectoryW::ForEachEntry(DirectoryEntryConsumerW* visitor) const {
         entry_path.resize(name_start);
         entry_path.append(entry->FileName, name_length);
         const DWORD attributes = entry->FileAttributes;
-        visitor->VisitEntry(entry_path,
-                            (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-                                !(attributes & kReparse));
+        listing->Add(entry_path, (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                                     !(attributes & kReparse));
       }
       if (entry->NextEntryOffset == 0) break;
       at += entry->NextEntryOffset;

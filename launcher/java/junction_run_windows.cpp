@@ -24,24 +24,6 @@ dovex_util::WideString LockPathFor(const dovex_util::WideString& path) {
   return ToAbsoluteWindowsPath(path + kLockSuffix);
 }
 
-// A listing's entries in its order: their paths, and which are folders.
-class EntryCollector : public dovex_util::DirectoryEntryConsumerW {
- public:
-  void VisitEntry(const dovex_util::WideString& path,
-                  bool is_directory) override {
-    paths.push_back(path);
-    kinds.push_back(is_directory ? kFolder : kOther);
-  }
-  bool IsDirectory(std::size_t at) const { return kinds[at] == kFolder; }
-
-  dovex_util::WideStringList paths;
-
- private:
-  static constexpr char kFolder = 'd';
-  static constexpr char kOther = '-';
-  dovex_util::ByteString kinds;  // one per path
-};
-
 bool EndsWith(const dovex_util::WideString& text, const wchar_t* suffix) {
   const std::size_t length = std::wcslen(suffix);
   return text.size() >= length &&
@@ -154,13 +136,13 @@ void RemoveJunctionFolder(const dovex_util::WideString& folder) {
     ReportReparsePoint(folder);
     return;
   }
-  EntryCollector collector;
-  pinned.ForEachEntry(&collector);
+  dovex_util::DirectoryListingW listing;
+  pinned.List(&listing);
   // Junctions go as links (what they lead to is never touched), and so do
   // empty folders: one made for a junction that the file system refused.
   // Removing a folder never removes what it holds: anything else stays,
   // and is reported.
-  for (const dovex_util::WideString& path : collector.paths) {
+  for (const dovex_util::WideString& path : listing.paths()) {
     if (!EraseDirectory(path)) ReportFailedRemoval();
   }
   pinned.Release();
@@ -185,11 +167,11 @@ void RemoveDeadRunLeftovers(const dovex_util::WideString& base,
     ReportReparsePoint(base);
     return;
   }
-  EntryCollector collector;
-  pinned.ForEachEntry(&collector);
-  for (std::size_t i = 0; i < collector.paths.size(); ++i) {
-    const dovex_util::WideString& path = collector.paths[i];
-    if (collector.IsDirectory(i)) {
+  dovex_util::DirectoryListingW listing;
+  pinned.List(&listing);
+  for (std::size_t i = 0; i < listing.size(); ++i) {
+    const dovex_util::WideString& path = listing.path(i);
+    if (listing.IsDirectory(i)) {
       if (!RunIsDead(LockPathFor(path))) continue;
       RemoveJunctionFolder(path);
       const dovex_util::WideString run_id = PathBaseName(path);

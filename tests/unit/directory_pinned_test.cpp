@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "tests/support/test_support.h"
 
@@ -49,6 +50,59 @@ TEST(PinnedDirectory, ListsThroughItsHandle) {
   pinned.Release();
   EXPECT_TRUE(MoveFileW(dir.c_str(), (dir + L"-moved").c_str()));
   EXPECT_TRUE(MoveFileW((dir + L"-moved").c_str(), dir.c_str()));
+}
+
+TEST(DirectoryListing, KeepsEachEntryWithItsKindInOrder) {
+  const struct {
+    const wchar_t* path;
+    bool is_directory;
+  } entries[] = {
+      {L"c:\\j\\Run1", true},
+      {L"c:\\j\\Run1.lock", false},
+      {L"c:\\j\\0", false},  // a junction: a reparse point
+      {L"", true},
+      {L"c:\\j\\Run1", false},  // nothing is merged or checked
+  };
+  dovex_util::DirectoryListingW listing;
+  EXPECT_EQ(listing.size(), 0u);
+  for (const auto& entry : entries) listing.Add(entry.path, entry.is_directory);
+  ASSERT_EQ(listing.size(), std::size(entries));
+  ASSERT_EQ(listing.paths().size(), std::size(entries));
+  for (std::size_t i = 0; i < std::size(entries); ++i) {
+    EXPECT_EQ(listing.path(i), entries[i].path) << i;
+    EXPECT_EQ(listing.paths()[i], entries[i].path) << i;
+    EXPECT_EQ(listing.IsDirectory(i), entries[i].is_directory) << i;
+  }
+}
+
+TEST(PinnedDirectory, ListHasTheEntriesThatAreVisited) {
+  const std::wstring dir = FreshDir(L"PinnedDirectoryList");
+  WriteFileBytes(dir + L"\\b.lock", "");
+  CreateDirectoryW((dir + L"\\Run0000002").c_str(), nullptr);
+  CreateDirectoryW((dir + L"\\Run0000003").c_str(), nullptr);
+
+  PinnedDirectoryW pinned(dir);
+  ASSERT_EQ(pinned.state(), PinnedDirectoryW::State::kOpened);
+  dovex_util::DirectoryListingW listing;
+  EXPECT_TRUE(pinned.List(&listing));
+  std::vector<std::string> listed;
+  for (std::size_t i = 0; i < listing.size(); ++i) {
+    listed.push_back(Utf8(listing.path(i)) +
+                     (listing.IsDirectory(i) ? " dir" : " other"));
+  }
+  Collector collector;
+  EXPECT_TRUE(pinned.ForEachEntry(&collector));
+  EXPECT_EQ(listed, collector.seen);  // the same order, too
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (std::vector<std::string>{Utf8(dir) + "\\Run0000002 dir",
+                                              Utf8(dir) + "\\Run0000003 dir",
+                                              Utf8(dir) + "\\b.lock other"}));
+
+  // Nothing is listed from a directory that is not opened.
+  PinnedDirectoryW missing(dir + L"\\missing");
+  dovex_util::DirectoryListingW none;
+  EXPECT_FALSE(missing.List(&none));
+  EXPECT_EQ(none.size(), 0u);
 }
 
 TEST(PinnedDirectory, WhatCannotBeOpenedAsADirectory) {
