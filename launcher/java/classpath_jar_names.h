@@ -13,15 +13,15 @@ dovex_util::WideString RunFilePath(const dovex_util::WideString& program_path,
                                    const wchar_t* suffix);
 
 // program-R-classpath.jar: the jar the VM gets.
-constexpr wchar_t kClasspathJarSuffix[] = L"-classpath.jar";
+inline constexpr wchar_t kClasspathJarSuffix[] = L"-classpath.jar";
 // program-R-classpath.tmp: the jar while the launcher writes it, renamed
 // to the jar once whole. As long as the jar's name, so that a name too long
 // for the file system fails at once rather than only at the rename.
-constexpr wchar_t kClasspathJarTempSuffix[] = L"-classpath.tmp";
+inline constexpr wchar_t kClasspathJarTempSuffix[] = L"-classpath.tmp";
 // program-R.jar_manifest: the manifest handed to the jar tool.
-constexpr wchar_t kJarManifestSuffix[] = L".jar_manifest";
+inline constexpr wchar_t kJarManifestSuffix[] = L".jar_manifest";
 // Every file a run may leave beside the program, for the clean-up.
-constexpr const wchar_t* kRunFileSuffixes[] = {
+inline constexpr const wchar_t* kRunFileSuffixes[] = {
     kClasspathJarSuffix, kClasspathJarTempSuffix, kJarManifestSuffix};
 
 inline dovex_util::WideString ClasspathJarPath(
