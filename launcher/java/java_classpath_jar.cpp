@@ -21,10 +21,16 @@ namespace mivra::launcher {
 
 namespace {
 
+// path below the current directory (in lower case, like every path that
+// is compared here).
+dovex_util::WideString BelowCurrentDirectory(
+    const dovex_util::WideString& path) {
+  return dovex_util::GetLowerCaseCurrentDirectory() + L"\\" + path;
+}
+
 dovex_util::WideString AbsoluteAgainstCurrentDirectory(
     const dovex_util::WideString& path) {
-  if (dovex_util::HasWindowsRoot(path)) return path;
-  return dovex_util::GetLowerCaseCurrentDirectory() + L"\\" + path;
+  return dovex_util::HasWindowsRoot(path) ? path : BelowCurrentDirectory(path);
 }
 
 }  // namespace
@@ -36,7 +42,7 @@ dovex_util::WideString JavaBinaryLauncher::GetManifestJarDir(
   dovex_util::WideString dir = program_path.substr(
       0, separator == dovex_util::WideString::npos ? 0 : separator);
   if (!dovex_util::HasWindowsRoot(program_path)) {
-    dir = dovex_util::GetLowerCaseCurrentDirectory() + L"\\" + dir;
+    dir = BelowCurrentDirectory(dir);
   }
   dovex_util::WideString normalized;
   if (!NormalizeAndLowercase(dir, &normalized)) {
