@@ -17,6 +17,13 @@ bool IsDriveSpecifier(const dovex_util::WideString& path, std::size_t at) {
          (letter >= L'A' && letter <= L'Z');
 }
 
+// 4 for a path with one of the namespace prefixes before a drive
+// ("\\?\d:..."), else 0: where its plain form starts.
+std::size_t PrefixBeforeDriveLength(const dovex_util::WideString& path) {
+  return dovex_util::HasNamespacePrefix(path) && IsDriveSpecifier(path, 4) ? 4
+                                                                           : 0;
+}
+
 }  // namespace
 
 dovex_util::WideString JoinPath(const dovex_util::WideString& folder,
@@ -58,10 +65,7 @@ bool NormalizeAndLowercase(const dovex_util::WideString& path,
 
 dovex_util::WideString WithoutPrefixBeforeDrive(
     const dovex_util::WideString& path) {
-  if (dovex_util::HasNamespacePrefix(path) && IsDriveSpecifier(path, 4)) {
-    return path.substr(4);
-  }
-  return path;
+  return path.substr(PrefixBeforeDriveLength(path));
 }
 
 dovex_util::WideString JunctionTargetFor(
@@ -69,8 +73,9 @@ dovex_util::WideString JunctionTargetFor(
   const std::size_t separator = normalized_entry.find_last_of(L"\\/");
   if (separator == dovex_util::WideString::npos) return normalized_entry;
   dovex_util::WideString target = normalized_entry.substr(0, separator);
-  const dovex_util::WideString plain = WithoutPrefixBeforeDrive(target);
-  if (plain.size() == 2 && IsDriveSpecifier(plain, 0)) {
+  // A drive alone, plain or prefixed.
+  const std::size_t drive = PrefixBeforeDriveLength(target);
+  if (target.size() == drive + 2 && IsDriveSpecifier(target, drive)) {
     target += L'\\';
   }
   return target;
