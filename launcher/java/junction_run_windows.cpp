@@ -1,7 +1,5 @@
 #include <windows.h>
 
-#include <cwchar>
-
 #include "launcher/diagnostics.h"
 #include "launcher/file_env.h"
 #include "launcher/java/classpath_jar_names.h"
@@ -24,10 +22,10 @@ dovex_util::WideString LockPathFor(const dovex_util::WideString& path) {
   return ToAbsoluteWindowsPath(path + kLockSuffix);
 }
 
-bool EndsWith(const dovex_util::WideString& text, const wchar_t* suffix) {
-  const std::size_t length = std::wcslen(suffix);
-  return text.size() >= length &&
-         text.compare(text.size() - length, length, suffix) == 0;
+bool IsLockPath(const dovex_util::WideString& path) {
+  constexpr std::size_t kLength = sizeof kLockSuffix / sizeof(wchar_t) - 1;
+  return path.size() >= kLength &&
+         path.compare(path.size() - kLength, kLength, kLockSuffix) == 0;
 }
 
 void ReportFailedRemoval() {
@@ -103,12 +101,13 @@ bool JunctionRun::Acquire(const dovex_util::WideString& base,
                           const dovex_util::WideString& run_id) {
   folder_ = JoinPath(base, run_id);
   const dovex_util::WideString lock_path = LockPathFor(folder_);
+  // In the long-path form, as every other path here: a program in a deep
+  // folder must be able to make its base.
+  const dovex_util::WideString extended_base = ToAbsoluteWindowsPath(base);
   // Another run may remove the (empty) base between our creating it and
   // taking the lock: make it again and retry.
   for (int attempt = 0; attempt < 8; ++attempt) {
-    // In the long-path form, as every other path here: a program in a deep
-    // folder must be able to make its base.
-    dovex_util::MakeDirectoriesW(ToAbsoluteWindowsPath(base), 0755);
+    dovex_util::MakeDirectoriesW(extended_base, 0755);
     HANDLE handle = CreateFileW(
         lock_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
@@ -181,7 +180,7 @@ void RemoveDeadRunLeftovers(const dovex_util::WideString& base,
       for (const wchar_t* suffix : kRunFileSuffixes) {
         EraseFile(RunFilePath(program_path, run_id, suffix));
       }
-    } else if (EndsWith(path, kLockSuffix)) {
+    } else if (IsLockPath(path)) {
       RunIsDead(path);  // a lock whose folder is gone: delete if stale
     } else if (!EraseDirectory(path)) {
       // A junction straight below the base belongs to no live run.

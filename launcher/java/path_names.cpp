@@ -85,18 +85,16 @@ bool RelativePathFrom(const dovex_util::WideString& path,
                       const dovex_util::WideString& base,
                       dovex_util::WideString* result) {
   const bool path_rooted = dovex_util::HasWindowsRoot(path);
+  const char* mismatch = nullptr;
   if (path_rooted != dovex_util::HasWindowsRoot(base)) {
-    PrintLauncherError(
-        "Cannot calculate relative path from an absolute and a non-absolute"
-        " path.\npath = %s\nbase = %s",
-        path, base);
-    return false;
+    mismatch = "an absolute and a non-absolute path";
+  } else if (path_rooted && path[0] != base[0]) {
+    mismatch = "absolute path under different drives";
   }
-  if (path_rooted && path[0] != base[0]) {
+  if (mismatch != nullptr) {
     PrintLauncherError(
-        "Cannot calculate relative path from absolute path under different"
-        " drives.\npath = %s\nbase = %s",
-        path, base);
+        "Cannot calculate relative path from %hs.\npath = %s\nbase = %s",
+        mismatch, path, base);
     return false;
   }
 

@@ -39,7 +39,7 @@ std::uint32_t AsciiLower(std::uint32_t c) {
 
 dovex_util::WideString WithoutNamespacePrefix(
     const dovex_util::WideString& target) {
-  return dovex_util::HasNamespacePrefix(target) ? target.substr(4) : target;
+  return target.substr(dovex_util::HasNamespacePrefix(target) ? 4 : 0);
 }
 
 std::size_t BuildJunctionData(const dovex_util::WideString& target,
