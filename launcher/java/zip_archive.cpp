@@ -62,11 +62,6 @@ void Put32(unsigned char* at, std::uint32_t value) {
   Put16(at + 2, static_cast<std::uint16_t>(value >> 16));
 }
 
-void Append(const unsigned char* bytes, std::size_t size,
-            dovex_util::ByteString* out) {
-  out->append(reinterpret_cast<const char*>(bytes), size);
-}
-
 }  // namespace
 
 DosDateTime ToDosDateTime(const CalendarTime& time) {
@@ -109,10 +104,14 @@ bool StoredZipArchive(const dovex_util::ByteString& name,
   const auto size = static_cast<std::uint32_t>(content.size());
   const auto name_size = static_cast<std::uint16_t>(name.size());
 
-  // The headers start zeroed: every field left alone is 0 (flags: no
-  // encryption, no data descriptor; no extra field, no comment; disk 0;
-  // no attributes; the entry at offset 0).
-  unsigned char local[kZipLocalHeaderSize] = {};
+  // The archive is laid down in place in one zeroed buffer: every field
+  // left alone is 0 (flags: no encryption, no data descriptor; no extra
+  // field, no comment; disk 0; no attributes; the entry at offset 0).
+  dovex_util::ByteString out(
+      static_cast<std::size_t>(central_offset + central_size +
+                               kZipEndRecordSize),
+      '\0');
+  unsigned char* const local = reinterpret_cast<unsigned char*>(out.data());
   Put32(local, kLocalHeaderSignature);
   Put16(local + 4, kVersionNeeded);
   Put16(local + 8, kMethodStored);
@@ -122,29 +121,22 @@ bool StoredZipArchive(const dovex_util::ByteString& name,
   Put32(local + 18, size);  // compressed size: stored, so the same
   Put32(local + 22, size);  // size
   Put16(local + 26, name_size);
+  std::memcpy(local + kZipLocalHeaderSize, name.data(), name.size());
+  std::memcpy(local + local_size, content.data(), content.size());
 
-  unsigned char central[kZipCentralHeaderSize] = {};
+  unsigned char* const central = local + central_offset;
   Put32(central, kCentralHeaderSignature);
   Put16(central + 4, kVersionMadeBy);
   // From "version needed" to "extra field length", as in the local header.
   std::memcpy(central + 6, local + 4, 26);
+  std::memcpy(central + kZipCentralHeaderSize, name.data(), name.size());
 
-  unsigned char end[kZipEndRecordSize] = {};
+  unsigned char* const end = central + central_size;
   Put32(end, kEndRecordSignature);  // this disk and the directory's: 0
   Put16(end + 8, 1);                // entries on this disk
   Put16(end + 10, 1);               // entries in all
   Put32(end + 12, static_cast<std::uint32_t>(central_size));
   Put32(end + 16, static_cast<std::uint32_t>(central_offset));
-
-  dovex_util::ByteString out;
-  out.reserve(static_cast<std::size_t>(central_offset + central_size +
-                                       kZipEndRecordSize));
-  Append(local, sizeof local, &out);
-  out += name;
-  out += content;
-  Append(central, sizeof central, &out);
-  out += name;
-  Append(end, sizeof end, &out);
   archive->swap(out);
   return true;
 }
