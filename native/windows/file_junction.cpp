@@ -1,9 +1,6 @@
 #include <windows.h>
 #include <winioctl.h>
 
-#include <memory>
-#include <utility>
-
 #include "native/windows/error_messages.h"
 #include "native/windows/file.h"
 #include "native/windows/file_junction_calls.h"
@@ -127,8 +124,8 @@ int CreateJunctionUsing(const JunctionCalls& calls,
   const DWORD attributes = info.dwFileAttributes;
   const bool is_reparse_point = (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 
-  const std::unique_ptr<unsigned char[]> data(
-      new unsigned char[kReparseDataBufferSize]());
+  // Zero-filled, as BuildJunctionData needs it.
+  unsigned char data[kReparseDataBufferSize] = {};
   DWORD returned = 0;
   if (made && !is_reparse_point) {
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -136,10 +133,10 @@ int CreateJunctionUsing(const JunctionCalls& calls,
              L"attrs=0x" + FormatHex32(attributes));
       return kJunctionFailed;
     }
-    const std::size_t size = BuildJunctionData(target, data.get());
-    if (!calls.device_io_control(handle.Get(), FSCTL_SET_REPARSE_POINT,
-                                 data.get(), static_cast<DWORD>(size), nullptr,
-                                 0, &returned, nullptr)) {
+    const std::size_t size = BuildJunctionData(target, data);
+    if (!calls.device_io_control(handle.Get(), FSCTL_SET_REPARSE_POINT, data,
+                                 static_cast<DWORD>(size), nullptr, 0,
+                                 &returned, nullptr)) {
       const DWORD set_error = calls.get_last_error();
       // Someone filled the new directory before the data went in.
       if (set_error == ERROR_DIR_NOT_EMPTY) return kJunctionPathTaken;
@@ -153,14 +150,13 @@ int CreateJunctionUsing(const JunctionCalls& calls,
   if (!is_reparse_point) return kJunctionPathTaken;
 
   if (!calls.device_io_control(
-          handle.Get(), FSCTL_GET_REPARSE_POINT, nullptr, 0, data.get(),
+          handle.Get(), FSCTL_GET_REPARSE_POINT, nullptr, 0, data,
           static_cast<DWORD>(kReparseDataBufferSize), &returned, nullptr)) {
     Report(error, __LINE__, L"DeviceIoControl", path, calls.get_last_error());
     return kJunctionFailed;
   }
-  return ReparseDataLeadsTo(data.get(), returned, target)
-             ? kJunctionOk
-             : kJunctionPointsElsewhere;
+  return ReparseDataLeadsTo(data, returned, target) ? kJunctionOk
+                                                    : kJunctionPointsElsewhere;
 }
 
 }  // namespace mivra::native
