@@ -1,7 +1,5 @@
 #include <windows.h>
 
-#include <memory>
-
 #include "util/directory_pinned.h"
 #include "util/path_windows.h"
 
@@ -68,22 +66,21 @@ bool PinnedDirectoryW::ForEachEntry(DirectoryEntryConsumerW* visitor) const {
 
 bool PinnedDirectoryW::List(DirectoryListingW* listing) const {
   if (state_ != State::kOpened) return false;
-  // LONGLONG: the entries are 8-byte aligned.
-  const std::unique_ptr<LONGLONG[]> buffer(
-      new LONGLONG[kListingBytes / sizeof(LONGLONG)]());
+  // LONGLONG: the entries are 8-byte aligned. On the stack, unfilled: the
+  // system writes each batch, and only what it wrote is read.
+  LONGLONG buffer[kListingBytes / sizeof(LONGLONG)];
   // Each entry's path is made in this one string: path\, then its name.
   dovex_util::WideString entry_path = path_;
   entry_path += L'\\';
   const std::size_t name_start = entry_path.size();
   FILE_INFO_BY_HANDLE_CLASS request = FileIdBothDirectoryRestartInfo;
   for (;;) {
-    if (!GetFileInformationByHandleEx(handle_.Get(), request, buffer.get(),
+    if (!GetFileInformationByHandleEx(handle_.Get(), request, buffer,
                                       kListingBytes)) {
       return GetLastError() == ERROR_NO_MORE_FILES;
     }
     request = FileIdBothDirectoryInfo;
-    const unsigned char* at =
-        reinterpret_cast<const unsigned char*>(buffer.get());
+    const unsigned char* at = reinterpret_cast<const unsigned char*>(buffer);
     for (;;) {
       const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
       const std::size_t name_length = entry->FileNameLength / sizeof(wchar_t);
