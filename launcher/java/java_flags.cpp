@@ -39,23 +39,20 @@ bool MatchFlagPrefix(const dovex_util::WideString& argument,
 
 bool ParseDecimalInt32(const dovex_util::WideString& text,
                        std::int32_t* value) {
-  std::size_t i = 0;
-  while (i < text.size() && IsCWhiteSpace(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) {
-    negative = text[i] == L'-';
-    ++i;
-  }
+  // The text ends in a NUL, which stops each of the loops below.
+  const wchar_t* at = text.c_str();
+  while (IsCWhiteSpace(*at)) ++at;
+  const bool negative = *at == L'-';
+  if (negative || *at == L'+') ++at;
   // The magnitude may reach 2^31 only for a negative number.
   const std::int64_t max_magnitude = negative ? 2147483648LL : 2147483647LL;
+  const wchar_t* const first_digit = at;
   std::int64_t magnitude = 0;
-  std::size_t digits = 0;
-  for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
-    magnitude = magnitude * 10 + (text[i] - L'0');
+  for (; *at >= L'0' && *at <= L'9'; ++at) {
+    magnitude = magnitude * 10 + (*at - L'0');
     if (magnitude > max_magnitude) return false;
-    ++digits;
   }
-  if (digits == 0) return false;
+  if (at == first_digit) return false;
   *value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
   return true;
 }
