@@ -1,7 +1,5 @@
 #include "launcher/java/java_flags.h"
 
-#include <cwchar>
-
 #include "launcher/diagnostics.h"
 #include "launcher/java/text_split.h"
 #include "util/wide_string_list.h"
@@ -21,12 +19,11 @@ bool IsCWhiteSpace(wchar_t c) {
 
 bool MatchFlagPrefix(const dovex_util::WideString& argument,
                      const wchar_t* prefix, dovex_util::WideString* value) {
-  const std::size_t prefix_length = std::wcslen(prefix);
-  if (argument.size() < prefix_length ||
-      argument.compare(0, prefix_length, prefix) != 0) {
-    return false;
+  std::size_t begin = 0;
+  // A shorter argument's terminating NUL differs from the prefix there.
+  for (; prefix[begin] != L'\0'; ++begin) {
+    if (argument[begin] != prefix[begin]) return false;
   }
-  std::size_t begin = prefix_length;
   std::size_t end = argument.size();
   if (end - begin >= 2 && argument[begin] == L'"' &&
       argument[end - 1] == L'"') {
