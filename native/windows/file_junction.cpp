@@ -80,7 +80,7 @@ int CreateJunctionUsing(const JunctionCalls& calls,
     made = handle.IsValid();
   }
   if (!made) {
-    handle.Close();
+    // Nothing is open here: the handle is not valid whenever made is false.
     handle.Reset(calls.create_file(path.c_str(), 0, kShareAll, nullptr,
                                    OPEN_EXISTING, kReparsePointFlags, nullptr));
     if (!handle.IsValid()) {
