@@ -75,7 +75,8 @@ dovex_util::WideString JavaBinaryLauncher::CreateClasspathJar(
   junction_base_ = ComputeJunctionBase();
 
   RemoveDeadRunLeftovers(junction_base_, program);
-  // Taking the run's lock creates the base (and its parents) too.
+  // Taking the run's lock creates the base too. Its parent is the folder
+  // of the running launcher, which exists: there is no parent to make.
   const dovex_util::WideString run_id = RandomAlnumString(10);
   if (!junction_run_.Acquire(junction_base_, run_id)) {
     FatalLauncherError("CreateClasspathJar failed: cannot take %s: %hs",

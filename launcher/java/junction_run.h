@@ -20,8 +20,8 @@ class JunctionRun {
   JunctionRun(const JunctionRun&) = delete;
   JunctionRun& operator=(const JunctionRun&) = delete;
 
-  // Takes the lock of the run run_id (R) below base, making base and its
-  // parents as needed; false if it cannot be created.
+  // Takes the lock of the run run_id (R) below base, making base as needed
+  // (its parent must exist); false if it cannot be created.
   bool Acquire(const dovex_util::WideString& base,
                const dovex_util::WideString& run_id);
   // base\R, where this run's junctions go.

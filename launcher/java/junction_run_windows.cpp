@@ -7,7 +7,6 @@
 #include "launcher/java/path_names.h"
 #include "launcher/last_error_reason.h"
 #include "util/directory_pinned.h"
-#include "util/file_windows.h"
 #include "util/scoped_handle.h"
 #include "util/wide_string_list.h"
 
@@ -105,9 +104,10 @@ bool JunctionRun::Acquire(const dovex_util::WideString& base,
   // folder must be able to make its base.
   const dovex_util::WideString extended_base = ToAbsoluteWindowsPath(base);
   // Another run may remove the (empty) base between our creating it and
-  // taking the lock: make it again and retry.
+  // taking the lock: make it again and retry. Made by itself, with no
+  // parent to make: it fails harmlessly when the base is there already.
   for (int attempt = 0; attempt < 8; ++attempt) {
-    dovex_util::MakeDirectoriesW(extended_base, 0755);
+    CreateDirectoryW(extended_base.c_str(), nullptr);
     HANDLE handle = CreateFileW(
         lock_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
