@@ -18,6 +18,13 @@ constexpr DWORD kReparsePointFlags =
 constexpr DWORD kShareAll =
     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// Appends label and the value as eight hex digits ("attr=0x" 00000010).
+void AppendHex(const wchar_t* label, DWORD value,
+               dovex_util::WideString* text) {
+  *text += label;
+  *text += FormatHex32(value);
+}
+
 // Writes the report "operation(argument): message" from the given line of
 // this file, only where the caller asked for one.
 void Report(dovex_util::WideString* error, int line, const wchar_t* operation,
@@ -91,13 +98,12 @@ int CreateJunctionUsing(const JunctionCalls& calls,
         return kJunctionPathVanished;
       }
       const DWORD found = calls.attributes_by_find(path.c_str());
-      dovex_util::WideString message = L"err=0x";
-      message += FormatHex32(open_error);
+      dovex_util::WideString message;
+      AppendHex(L"err=0x", open_error, &message);
       if (found == INVALID_FILE_ATTRIBUTES) {
         message += L", invalid attributes";
       } else {
-        message += L", attr=0x";
-        message += FormatHex32(found);
+        AppendHex(L", attr=0x", found, &message);
       }
       Report(error, __LINE__, L"CreateFileW", path, message);
       return kJunctionFailed;
@@ -129,8 +135,9 @@ int CreateJunctionUsing(const JunctionCalls& calls,
   DWORD returned = 0;
   if (made && !is_reparse_point) {
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-      Report(error, __LINE__, L"GetFileInformationByHandle", path,
-             L"attrs=0x" + FormatHex32(attributes));
+      dovex_util::WideString message;
+      AppendHex(L"attrs=0x", attributes, &message);
+      Report(error, __LINE__, L"GetFileInformationByHandle", path, message);
       return kJunctionFailed;
     }
     const std::size_t size = BuildJunctionData(target, data);
