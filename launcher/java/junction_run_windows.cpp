@@ -48,6 +48,19 @@ void ReportReparsePoint(const dovex_util::WideString& folder) {
       folder);
 }
 
+// Lists a pinned folder; false, listing nothing, when the folder is a
+// junction or symbolic link (reported once, and left alone).
+bool ListUnlessLink(const dovex_util::PinnedDirectoryW& pinned,
+                    const dovex_util::WideString& folder,
+                    dovex_util::DirectoryListingW* listing) {
+  if (pinned.state() == dovex_util::PinnedDirectoryW::State::kReparsePoint) {
+    ReportReparsePoint(folder);
+    return false;
+  }
+  pinned.List(listing);
+  return true;
+}
+
 // A run is alive while its lock cannot be deleted.
 bool RunIsDead(const dovex_util::WideString& lock) {
   if (EraseFile(lock)) return true;
@@ -131,12 +144,8 @@ void JunctionRun::Release() {
 
 void RemoveJunctionFolder(const dovex_util::WideString& folder) {
   dovex_util::PinnedDirectoryW pinned(folder);
-  if (pinned.state() == dovex_util::PinnedDirectoryW::State::kReparsePoint) {
-    ReportReparsePoint(folder);
-    return;
-  }
   dovex_util::DirectoryListingW listing;
-  pinned.List(&listing);
+  if (!ListUnlessLink(pinned, folder, &listing)) return;
   // Junctions go as links (what they lead to is never touched), and so do
   // empty folders: one made for a junction that the file system refused.
   // Removing a folder never removes what it holds: anything else stays,
@@ -162,12 +171,8 @@ void RemoveDeadRunLeftovers(const dovex_util::WideString& base,
   // Listed as itself, never through a link planted in its place; held
   // until the listing has been worked through.
   dovex_util::PinnedDirectoryW pinned(base);
-  if (pinned.state() == dovex_util::PinnedDirectoryW::State::kReparsePoint) {
-    ReportReparsePoint(base);
-    return;
-  }
   dovex_util::DirectoryListingW listing;
-  pinned.List(&listing);
+  if (!ListUnlessLink(pinned, base, &listing)) return;
   for (std::size_t i = 0; i < listing.size(); ++i) {
     const dovex_util::WideString& path = listing.path(i);
     if (listing.IsDirectory(i)) {
