@@ -181,7 +181,7 @@ void CheckScan(const std::vector<std::wstring>& arguments) {
   FUZZ_EXPECT(scan.offending_argument == model.offending,
               "the offending argument is the model's", shown);
   FUZZ_EXPECT((scan.error == ArgumentError::kNone) ==
-                  (*mivra::launcher::ArgumentErrorFormat(scan.error) == L'\0'),
+                  (*mivra::launcher::ArgumentErrorFormat(scan.error) == '\0'),
               "an error has a message format, no error has none", shown);
   if (scan.error != ArgumentError::kNone) return;
   FUZZ_EXPECT(scan.program_arguments == model.program_arguments,

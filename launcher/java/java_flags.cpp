@@ -125,17 +125,17 @@ ArgumentScan ScanLauncherArguments(
   return scan;
 }
 
-const wchar_t* ArgumentErrorFormat(ArgumentError error) {
+const char* ArgumentErrorFormat(ArgumentError error) {
   switch (error) {
     case ArgumentError::kInvalidWrapperArgument:
-      return L"invalid wrapper argument '%s'";
+      return "invalid wrapper argument '%s'";
     case ArgumentError::kInvalidClasspathLimit:
-      return L"invalid argument '%s': the value of --classpath_limit= must "
-             L"be a base-10 integer from -2147483648 to 2147483647";
+      return "invalid argument '%s': the value of --classpath_limit= must "
+             "be a base-10 integer from -2147483648 to 2147483647";
     case ArgumentError::kNone:
       break;
   }
-  return L"";
+  return "";
 }
 
 dovex_util::WideStringList CollectProgramArguments(

@@ -71,7 +71,7 @@ ArgumentScan ScanLauncherArguments(
 
 // The message format for an error (empty for kNone); "%s" is the offending
 // argument.
-const wchar_t* ArgumentErrorFormat(ArgumentError error);
+const char* ArgumentErrorFormat(ArgumentError error);
 
 // ScanLauncherArguments, ending the process through FatalLauncherError
 // (status 1) on an error; returns the arguments for the Java program.

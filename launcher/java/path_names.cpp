@@ -37,14 +37,14 @@ dovex_util::WideString JoinPath(const dovex_util::WideString& folder,
 }
 
 dovex_util::WideString RandomAlnumString(std::uint64_t length) {
-  static const wchar_t kAlphabet[] =
-      L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  constexpr std::uint32_t kAlphabetSize =
-      sizeof kAlphabet / sizeof(wchar_t) - 1;
+  // ASCII, so one byte a letter is enough.
+  static const char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  constexpr std::uint32_t kAlphabetSize = sizeof kAlphabet - 1;
   dovex_util::WideString result;
   result.reserve(length);
   for (std::uint64_t i = 0; i < length; ++i) {
-    result += kAlphabet[RandomUint32() % kAlphabetSize];
+    result += static_cast<wchar_t>(kAlphabet[RandomUint32() % kAlphabetSize]);
   }
   return result;
 }
