@@ -423,4 +423,10 @@ bool operator==(const BasicString<Char>& left, const Char* right) {
 DOVEX_TEXT_STRING_INSTANCES(char)
 DOVEX_TEXT_STRING_INSTANCES(wchar_t)
 
+void AppendAscii(const char* text, WideString* out) {
+  for (; *text != '\0'; ++text) {
+    out->push_back(static_cast<wchar_t>(static_cast<unsigned char>(*text)));
+  }
+}
+
 }  // namespace dovex_util

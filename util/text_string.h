@@ -215,4 +215,9 @@ extern template class BasicString<wchar_t>;
 using ByteString = BasicString<char>;
 using WideString = BasicString<wchar_t>;
 
+// Appends ASCII text to a wide string, each byte as the code unit of the
+// same value: a literal that only ever goes into wide text can then be kept
+// narrow, at half its size in the executable.
+void AppendAscii(const char* text, WideString* out);
+
 }  // namespace dovex_util

@@ -90,14 +90,15 @@ std::uint32_t JavaBinaryLauncher::Launch() {
   java_arguments.emplace_back(L"-classpath");
   java_arguments.emplace_back();
   if (!flags_.debugger_port.empty()) {
-    java_arguments.emplace_back(
-        L"-agentlib:jdwp=transport=dt_socket,server=y,suspend=");
+    java_arguments.emplace_back();
     dovex_util::WideString& debug_option = java_arguments.back();
+    dovex_util::AppendAscii(
+        "-agentlib:jdwp=transport=dt_socket,server=y,suspend=", &debug_option);
     debug_option += EnvOr(L"DEFAULT_JVM_DEBUG_SUSPEND", L"y");
-    debug_option += L",address=";
+    dovex_util::AppendAscii(",address=", &debug_option);
     debug_option += flags_.debugger_port;
     if (EnvOr(L"PERSISTENT_TEST_RUNNER", L"") == L"true") {
-      debug_option += L",quiet=y";
+      dovex_util::AppendAscii(",quiet=y", &debug_option);
     }
   }
   AppendJvmOptions(EnvOr(L"JVM_FLAGS", L""), &java_arguments);

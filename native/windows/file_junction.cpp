@@ -101,7 +101,7 @@ int CreateJunctionUsing(const JunctionCalls& calls,
       dovex_util::WideString message;
       AppendHex(L"err=0x", open_error, &message);
       if (found == INVALID_FILE_ATTRIBUTES) {
-        message += L", invalid attributes";
+        dovex_util::AppendAscii(", invalid attributes", &message);
       } else {
         AppendHex(L", attr=0x", found, &message);
       }

@@ -20,9 +20,9 @@ dovex_util::WideString SystemErrorText(std::uint32_t code) {
   }
   const DWORD lookup_error = GetLastError();
   if (message != nullptr) LocalFree(message);
-  text = L"Error code ";
+  dovex_util::AppendAscii("Error code ", &text);
   text += dovex_util::WideUnsignedDecimal(code);
-  text += L"; cannot format message due to error code ";
+  dovex_util::AppendAscii("; cannot format message due to error code ", &text);
   text += dovex_util::WideUnsignedDecimal(lookup_error);
   return text;
 }

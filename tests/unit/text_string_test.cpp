@@ -312,6 +312,32 @@ TEST(TextString, BytesWorkAsWideTextDoes) {
                         [](auto& s) { return "key=" + s; });
 }
 
+TEST(TextString, AppendAsciiWidensEachByte) {
+  struct Case {
+    const wchar_t* start;
+    const char* ascii;
+    const wchar_t* expected;
+  };
+  const Case cases[] = {
+      {L"", "", L""},
+      {L"kept", "", L"kept"},
+      {L"", "-agentlib:jdwp=", L"-agentlib:jdwp="},
+      {L"\u03A9 ", "; code ", L"\u03A9 ; code "},
+      {L"", " \t~\x7F", L" \t~\x7F"},
+  };
+  for (const Case& c : cases) {
+    WideString text = c.start;
+    dovex_util::AppendAscii(c.ascii, &text);
+    EXPECT_EQ(std::wstring(text), std::wstring(c.expected)) << c.ascii;
+    EXPECT_EQ(text.c_str()[text.size()], L'\0') << c.ascii;
+  }
+  // Past its capacity: the text moves and keeps what it had.
+  WideString grown = L"x";
+  const std::string long_ascii(100, 'a');
+  dovex_util::AppendAscii(long_ascii.c_str(), &grown);
+  EXPECT_EQ(std::wstring(grown), L"x" + std::wstring(100, L'a'));
+}
+
 TEST(TextString, ConvertsToAndFromStdStrings) {
   const std::wstring standard = L"w\u03A9" + kWithNul;
   const WideString own = standard;
