@@ -1,10 +1,12 @@
 // TextTable<Key, Value>: the launcher's hash table, from its own strings
-// (util/text_string.h) to values. Open addressing: the entries live in one
-// array of slots whose size is a power of two; a key's slot is found from its
-// 64-bit FNV-1a hash, and the slots after it in turn (linear probing) when
-// that one holds another key. The array doubles before it is three quarters
-// full, so a probe stays short. Entries are added and looked up, never
-// removed; Find gives the stored value, or null for a key that is not there.
+// (util/text_string.h) to values. Open addressing: each entry is allocated
+// on its own, and an array of slots whose size is a power of two points at
+// the entries (null: a free slot); a key's slot is found from its 64-bit
+// FNV-1a hash, and the slots after it in turn (linear probing) when that one
+// holds another key. The array doubles before it is three quarters full, so
+// a probe stays short; growing moves only the pointers. Entries are added
+// and looked up, never removed; Find gives the stored value, or null for a
+// key that is not there.
 #pragma once
 
 #include <cstddef>
@@ -25,7 +27,10 @@ class TextTable {
   }
   TextTable(const TextTable& other) { *this = other; }
   TextTable(TextTable&& other) noexcept { *this = std::move(other); }
-  ~TextTable() { delete[] slots_; }
+  ~TextTable() {
+    for (std::size_t i = 0; i < capacity_; ++i) delete slots_[i];
+    delete[] slots_;
+  }
   TextTable& operator=(const TextTable& other) {
     if (this != &other) {
       TextTable copy;
@@ -45,18 +50,16 @@ class TextTable {
   // The value stored under key, or null.
   const Value* Find(const Key& key) const {
     if (size_ == 0) return nullptr;
-    const Slot& slot = slots_[SlotFor(key)];
-    return slot.used ? &slot.value : nullptr;
+    const Entry* entry = slots_[SlotFor(key)];
+    return entry != nullptr ? &entry->value : nullptr;
   }
 
   // Stores value under key; false, changing nothing, when key is there.
   bool Add(Key key, Value value) {
     if ((size_ + 1) * 4 > capacity_ * 3) Grow();
-    Slot& slot = slots_[SlotFor(key)];
-    if (slot.used) return false;
-    slot.used = true;
-    slot.key = std::move(key);
-    slot.value = std::move(value);
+    Entry*& slot = slots_[SlotFor(key)];
+    if (slot != nullptr) return false;
+    slot = new Entry{std::move(key), std::move(value)};
     ++size_;
     return true;
   }
@@ -68,7 +71,7 @@ class TextTable {
   template <typename Visit>
   void ForEach(Visit visit) const {
     for (std::size_t i = 0; i < capacity_; ++i) {
-      if (slots_[i].used) visit(slots_[i].key, slots_[i].value);
+      if (slots_[i] != nullptr) visit(slots_[i]->key, slots_[i]->value);
     }
   }
 
@@ -87,8 +90,7 @@ class TextTable {
   }
 
  private:
-  struct Slot {
-    bool used = false;
+  struct Entry {
     Key key;
     Value value;
   };
@@ -106,26 +108,26 @@ class TextTable {
   std::size_t SlotFor(const Key& key) const {
     const std::size_t mask = capacity_ - 1;
     std::size_t at = static_cast<std::size_t>(HashOf(key)) & mask;
-    while (slots_[at].used && !(slots_[at].key == key)) at = (at + 1) & mask;
+    while (slots_[at] != nullptr && !(slots_[at]->key == key)) {
+      at = (at + 1) & mask;
+    }
     return at;
   }
 
   void Grow() {
-    Slot* old_slots = slots_;
+    Entry** old_slots = slots_;
     const std::size_t old_capacity = capacity_;
     capacity_ = capacity_ == 0 ? 16 : capacity_ * 2;
-    slots_ = new Slot[capacity_];
+    slots_ = new Entry*[capacity_]();
     for (std::size_t i = 0; i < old_capacity; ++i) {
-      if (!old_slots[i].used) continue;
-      Slot& slot = slots_[SlotFor(old_slots[i].key)];
-      slot.used = true;
-      slot.key = std::move(old_slots[i].key);
-      slot.value = std::move(old_slots[i].value);
+      if (old_slots[i] != nullptr) {
+        slots_[SlotFor(old_slots[i]->key)] = old_slots[i];
+      }
     }
     delete[] old_slots;
   }
 
-  Slot* slots_ = nullptr;
+  Entry** slots_ = nullptr;
   std::size_t capacity_ = 0;  // 0 or a power of two
   std::size_t size_ = 0;
 };
