@@ -30,17 +30,17 @@ bool ParseLaunchEntries(LaunchInfo& table, const char* data,
                          dovex_util::ByteString(data + start, data + at));
       return false;
     }
-    dovex_util::ByteString key(data + start, data + equal);
-    if (table.Find(key) != nullptr) {
-      PrintLauncherError("Duplicated launch info key: %hs", key);
-      return false;
-    }
     // Build tools write UTF-8; a value that is not well-formed UTF-8 (one
     // a Latin-1 writer made) reads byte for byte as Latin-1. Keys stay bytes.
     dovex_util::WideString value;
     dovex_util::AppendUtf8OrLatin1(
         data + equal + 1, static_cast<std::size_t>(at - equal - 1), &value);
-    table.Add(std::move(key), std::move(value));
+    if (!table.Add(dovex_util::ByteString(data + start, data + equal),
+                   std::move(value))) {
+      PrintLauncherError("Duplicated launch info key: %hs",
+                         dovex_util::ByteString(data + start, data + equal));
+      return false;
+    }
     ++at;  // past the entry's NUL
   }
   return true;
