@@ -19,8 +19,10 @@ std::uint32_t BashBinaryLauncher::Launch() {
   const dovex_util::WideStringList& arguments = LauncherArguments();
   const dovex_util::WideString command =
       BashCommandString(WithoutExeExtension(LauncherPath()), arguments, 1);
-  const dovex_util::WideStringList shell_arguments = {
-      L"-c", QuoteChildArgument(command, true)};
+  // Appended one by one: a braced list would be copied into the list.
+  dovex_util::WideStringList shell_arguments;
+  shell_arguments.emplace_back(L"-c");
+  shell_arguments.push_back(QuoteChildArgument(command, true));
 
   // The user's arguments travel inside the command string, where the
   // child-side check cannot see the flag: look for it among our own.
