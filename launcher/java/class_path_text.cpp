@@ -60,19 +60,19 @@ dovex_util::WideString ClassPathTextFor(
       is_directory = IsExistingNormalizedDirectory(normalized);
       if (normalized[0] != manifest_dir[0]) {
         const dovex_util::WideString target = JunctionTargetFor(normalized);
-        const dovex_util::ByteString key = JunctionTableKey(target);
+        dovex_util::ByteString key = JunctionTableKey(target);
         const dovex_util::WideString* junction = junction_table.Find(key);
+        dovex_util::WideString made;
         if (junction == nullptr) {
-          const dovex_util::WideString made =
-              JoinPath(junction_folder,
-                       dovex_util::WideSignedDecimal(junction_counter++));
+          made = JoinPath(junction_folder,
+                          dovex_util::WideSignedDecimal(junction_counter++));
           dovex_util::WideString error;
           if (native::CreateJunction(made, target, &error) !=
               native::kJunctionOk) {
             FatalLauncherError("CreateClasspathJar failed: %s", error);
           }
-          junction_table.Add(key, made);
-          junction = junction_table.Find(key);
+          junction_table.Add(std::move(key), made);
+          junction = &made;
         }
         normalized = JoinPath(*junction, PathBaseName(normalized));
       }

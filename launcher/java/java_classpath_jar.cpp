@@ -64,17 +64,16 @@ dovex_util::WideString JavaBinaryLauncher::ComputeJunctionBase() const {
 }
 
 void JavaBinaryLauncher::RemoveClasspathJunctions() {
-  RemoveDeadRunLeftovers(junction_base_, WithoutExeExtension(LauncherPath()),
-                         &junction_run_);
+  RemoveDeadRunLeftovers(junction_base_, program_, &junction_run_);
 }
 
 dovex_util::WideString JavaBinaryLauncher::CreateClasspathJar(
     const dovex_util::WideString& classpath) {
-  const dovex_util::WideString program = WithoutExeExtension(LauncherPath());
-  const dovex_util::WideString manifest_dir = GetManifestJarDir(program);
+  program_ = WithoutExeExtension(LauncherPath());
+  const dovex_util::WideString manifest_dir = GetManifestJarDir(program_);
   junction_base_ = ComputeJunctionBase();
 
-  RemoveDeadRunLeftovers(junction_base_, program);
+  RemoveDeadRunLeftovers(junction_base_, program_);
   // Taking the run's lock creates the base too. Its parent is the folder
   // of the running launcher, which exists: there is no parent to make.
   const dovex_util::WideString run_id = RandomAlnumString(10);
@@ -86,16 +85,16 @@ dovex_util::WideString JavaBinaryLauncher::CreateClasspathJar(
   const dovex_util::ByteString manifest = ClassPathManifestBytes(
       ClassPathTextFor(classpath, manifest_dir, junction_run_.folder()));
 
-  const dovex_util::WideString jar_path = ClasspathJarPath(program, run_id);
+  const dovex_util::WideString jar_path = ClasspathJarPath(program_, run_id);
   // Without a jar tool the launcher writes the jar itself: one stored
   // entry, no manifest file, no extra process.
   if (!HasLaunchValue("jar_bin_path")) {
-    WriteClasspathJar(jar_path, ClasspathJarTempPath(program, run_id),
+    WriteClasspathJar(jar_path, ClasspathJarTempPath(program_, run_id),
                       manifest);
     return jar_path;
   }
 
-  dovex_util::WideString manifest_path = JarManifestPath(program, run_id);
+  dovex_util::WideString manifest_path = JarManifestPath(program_, run_id);
   dovex_util::AddLongPathPrefixIfNeeded(&manifest_path);
   if (!WriteFileBytes(manifest_path, manifest)) {
     FatalLauncherError("Couldn't write jar manifest file: %s", manifest_path);

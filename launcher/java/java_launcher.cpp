@@ -13,7 +13,8 @@ namespace {
 
 dovex_util::WideString EnvOr(const wchar_t* name, const wchar_t* fallback) {
   dovex_util::WideString value;
-  return ReadEnvVar(name, &value) ? value : dovex_util::WideString(fallback);
+  if (!ReadEnvVar(name, &value)) value = fallback;
+  return value;
 }
 
 // The options of a JVM flags text, separated by single blanks. An empty

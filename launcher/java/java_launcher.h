@@ -31,8 +31,10 @@ class JavaBinaryLauncher : public BinaryLauncherBase {
   void RemoveClasspathJunctions();
 
   JavaLauncherFlags flags_;
-  // A run with a classpath jar: its junction base (made absolute and
-  // normalised once) and its own folder there, cleared after the VM.
+  // A run with a classpath jar: the program's path (the launcher's without
+  // ".exe"), its junction base (made absolute and normalised once) and its
+  // own folder there, cleared after the VM.
+  dovex_util::WideString program_;
   dovex_util::WideString junction_base_;
   JunctionRun junction_run_;
 };

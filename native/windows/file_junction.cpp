@@ -39,8 +39,7 @@ void Report(dovex_util::WideString* error, int line, const wchar_t* operation,
 void Report(dovex_util::WideString* error, int line, const wchar_t* operation,
             const dovex_util::WideString& argument, DWORD error_code) {
   if (error != nullptr) {
-    *error =
-        FormatErrorReport(kThisFile, line, operation, argument, error_code);
+    Report(error, line, operation, argument, SystemErrorText(error_code));
   }
 }
 
