@@ -118,9 +118,14 @@ bool JunctionRun::Acquire(const dovex_util::WideString& base,
   const dovex_util::WideString extended_base = ToAbsoluteWindowsPath(base);
   // Another run may remove the (empty) base between our creating it and
   // taking the lock: make it again and retry. Made by itself, with no
-  // parent to make: it fails harmlessly when the base is there already.
+  // parent to make (its parent is the launcher's own folder). A base that
+  // is there already is the usual case; any other failure is the one to
+  // report.
   for (int attempt = 0; attempt < 8; ++attempt) {
-    CreateDirectoryW(extended_base.c_str(), nullptr);
+    if (!CreateDirectoryW(extended_base.c_str(), nullptr) &&
+        GetLastError() != ERROR_ALREADY_EXISTS) {
+      return false;
+    }
     HANDLE handle = CreateFileW(
         lock_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
