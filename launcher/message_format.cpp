@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "util/number_text.h"
 #include "util/utf8_text.h"
 
 namespace mivra::launcher {
@@ -28,6 +29,10 @@ void MessageArg::AppendTo(dovex_util::WideString& out) const {
       dovex_util::AppendUtf8OrLatin1(text.data(), text.size(), &out);
       return;
     }
+    case Kind::kNumber:
+      out += dovex_util::WideSignedDecimal(
+          *static_cast<const std::int64_t*>(value_));
+      return;
   }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <initializer_list>
@@ -25,11 +26,19 @@ class MessageArg {
   MessageArg(const char* narrow) : value_(narrow), kind_(Kind::kNarrowText) {}
   MessageArg(const dovex_util::ByteString& narrow)
       : value_(&narrow), kind_(Kind::kNarrowString) {}
+  MessageArg(const std::int64_t& number)
+      : value_(&number), kind_(Kind::kNumber) {}
 
   void AppendTo(dovex_util::WideString& out) const;
 
  private:
-  enum class Kind { kWideText, kWideString, kNarrowText, kNarrowString };
+  enum class Kind {
+    kWideText,
+    kWideString,
+    kNarrowText,
+    kNarrowString,
+    kNumber
+  };
   const void* value_;
   Kind kind_;
 };

@@ -1,0 +1,101 @@
+// The trace's lines: formatted only while a sink is set, so that a run
+// without the trace never formats one. Pure text logic: no Windows header
+// (the sink and the variable: debug_trace_windows.cpp).
+#include "launcher/debug_trace.h"
+
+#include "launcher/nearest_keys.h"
+#include "launcher/runfiles_manifest.h"
+#include "util/path_windows.h"
+
+namespace mivra::launcher {
+
+TraceSink trace_sink = nullptr;
+
+void TraceLine(const char* format, std::initializer_list<MessageArg> args) {
+  dovex_util::WideString line;
+  dovex_util::AppendAscii("LAUNCHER DEBUG: ", &line);
+  line += FormatLauncherMessage(format, args);
+  line += L'\n';
+  trace_sink(line);
+}
+
+namespace trace_detail {
+
+void TraceWords(const char* format, unsigned kinds, std::uint64_t a,
+                std::uint64_t b, std::uint64_t c) {
+  if (!TraceOn()) return;
+  const std::uint64_t words[3] = {a, b, c};
+  const auto arg = [&](int i) {
+    const void* word = reinterpret_cast<const void*>(words[i]);
+    const unsigned kind = (kinds >> (3 * i)) & 7;
+    if (kind == kWideString) {
+      return MessageArg(*static_cast<const dovex_util::WideString*>(word));
+    }
+    if (kind == kNarrowText) return MessageArg(static_cast<const char*>(word));
+    if (kind == kNarrowString) {
+      return MessageArg(*static_cast<const dovex_util::ByteString*>(word));
+    }
+    if (kind == kNumber) {
+      return MessageArg(reinterpret_cast<const std::int64_t&>(words[i]));
+    }
+    // Wide text, and the words no argument filled (null: shown as empty).
+    return MessageArg(static_cast<const wchar_t*>(word));
+  };
+  TraceLine(format, {arg(0), arg(1), arg(2)});
+}
+
+}  // namespace trace_detail
+
+void TraceLaunchEntry(const char* key, const char* key_end,
+                      const dovex_util::WideString& value,
+                      std::size_t value_size) {
+  if (!TraceOn()) return;
+  // UTF-8 reads a character above U+007F from two bytes or more, Latin-1
+  // from one.
+  bool latin1 = false;
+  if (value.size() == value_size) {
+    for (const wchar_t c : value) latin1 |= c > 0x7F;
+  }
+  Trace("info %hs=%s%hs", dovex_util::ByteString(key, key_end), value,
+        latin1 ? " (as Latin-1)" : "");
+}
+
+void TraceLookup(const dovex_util::WideString* workspace,
+                 const dovex_util::WideString& path,
+                 const dovex_util::WideString& out, std::size_t found_at) {
+  dovex_util::WideString key;
+  if (workspace != nullptr && !dovex_util::HasWindowsRoot(path)) {
+    key = *workspace;
+    key += L'/';
+  }
+  key += path;
+  Trace("Rlocation %s -> %s", key, out.c_str() + found_at);
+}
+
+void TraceNearestKeys(const RunfilesManifest& manifest,
+                      const dovex_util::WideString& key) {
+  if (!TraceOn()) return;
+  NearestKeys nearest(key);
+  dovex_util::WideString runfiles_path;
+  dovex_util::WideString real_path;
+  for (std::size_t cursor = 0;
+       manifest.NextEntry(&cursor, &runfiles_path, &real_path);) {
+    nearest.Offer(runfiles_path);
+  }
+  Trace("Rlocation %s failed: %hs", key,
+        nearest.size() == 0 ? "nothing close" : "nearest:");
+  for (std::size_t i = 0; i < nearest.size(); ++i) {
+    Trace("  %s", nearest[i]);
+  }
+}
+
+void TraceClasspathJar(const dovex_util::WideString& jar,
+                       const dovex_util::WideString& classpath) {
+  if (!TraceOn()) return;
+  // The pieces between ';', as the Class-Path lists them.
+  std::int64_t entries = !classpath.empty() && classpath.back() != L';';
+  for (const wchar_t c : classpath) entries += c == L';';
+  Trace("classpath jar %s, %s Class-Path entries", jar, entries);
+}
+
+}  // namespace mivra::launcher

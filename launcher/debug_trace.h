@@ -1,0 +1,127 @@
+// The run's trace: with DOVEX_LAUNCHER_DEBUG set to a non-empty value, the
+// launcher writes what it does, one line per event, each starting
+// "LAUNCHER DEBUG: ": to standard error, or, when the value is an absolute
+// path, appended to that file as UTF-8 (one write per line, so that runs
+// sharing the file append whole lines). Without the variable a hook costs
+// one test of a pointer: nothing is formatted or allocated. The functions
+// below are kept out of line, so that the hooks stay small.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <type_traits>
+
+#include "launcher/message_format.h"
+#include "util/text_string.h"
+
+namespace mivra::launcher {
+
+class RunfilesManifest;
+
+// Where the lines go (each ends in "\n"); null while the trace is off.
+using TraceSink = void (*)(const dovex_util::WideString& line);
+extern TraceSink trace_sink;
+
+inline bool TraceOn() { return trace_sink != nullptr; }
+
+// One line: the prefix, the message formatted as the launcher's messages
+// are ("%s" and "%hs" take the next argument, numbers included), "\n".
+[[gnu::noinline]] void TraceLine(const char* format,
+                                 std::initializer_list<MessageArg> args);
+
+namespace trace_detail {
+
+// Each argument travels as one word, and the kinds of all of them as one
+// number (three bits each), so that a hook is a plain call.
+enum : unsigned { kWideText, kWideString, kNarrowText, kNarrowString, kNumber };
+
+template <typename T>
+constexpr unsigned kKind =
+    std::is_integral_v<T>                       ? kNumber
+    : std::is_same_v<T, dovex_util::WideString> ? kWideString
+    : std::is_same_v<T, dovex_util::ByteString> ? kNarrowString
+    : std::is_convertible_v<T, const wchar_t*>  ? kWideText
+    : std::is_convertible_v<T, const char*>     ? kNarrowText
+                                                : 7;
+
+template <typename... Args>
+constexpr unsigned Kinds() {
+  unsigned kinds = 0;
+  unsigned shift = 0;
+  ((kinds |= kKind<std::decay_t<Args>> << shift, shift += 3), ...);
+  return kinds;
+}
+
+inline std::uint64_t Word(const wchar_t* text) {
+  return reinterpret_cast<std::uintptr_t>(text);
+}
+inline std::uint64_t Word(const char* text) {
+  return reinterpret_cast<std::uintptr_t>(text);
+}
+inline std::uint64_t Word(const dovex_util::WideString& text) {
+  return reinterpret_cast<std::uintptr_t>(&text);
+}
+inline std::uint64_t Word(const dovex_util::ByteString& text) {
+  return reinterpret_cast<std::uintptr_t>(&text);
+}
+inline std::uint64_t Word(std::int64_t number) {
+  return static_cast<std::uint64_t>(number);
+}
+
+[[gnu::noinline]] void TraceWords(const char* format, unsigned kinds,
+                                  std::uint64_t a = 0, std::uint64_t b = 0,
+                                  std::uint64_t c = 0);
+
+}  // namespace trace_detail
+
+// A line of the trace, when it is on. The arguments: wide or narrow C
+// strings, WideString, ByteString, integers; at most three.
+template <typename... Args>
+void Trace(const char* format, const Args&... args) {
+  static_assert(sizeof...(Args) <= 3, "at most three arguments");
+  static_assert(((trace_detail::kKind<std::decay_t<Args>> != 7) && ...),
+                "an argument of a kind the trace cannot show");
+  trace_detail::TraceWords(format, trace_detail::Kinds<Args...>(),
+                           trace_detail::Word(args)...);
+}
+
+// Reads the variable (the one environment read the trace makes) and, when
+// it is set, starts the trace with the launcher's path and arguments. A
+// file that cannot be opened gives one "LAUNCHER ERROR: " line; the run
+// goes on untraced.
+[[gnu::noinline]] void StartTrace(int argc, wchar_t** argv);
+
+// A launch-info entry: the key [key, key_end), the value as decoded from
+// its value_size bytes, and whether it was read as Latin-1.
+[[gnu::noinline]] void TraceLaunchEntry(const char* key, const char* key_end,
+                                        const dovex_util::WideString& value,
+                                        std::size_t value_size);
+// A runfiles candidate (what: the variable or file that named it) and its
+// outcome: "used" when taken, else whether it is a folder or missing.
+// Returns used.
+[[gnu::noinline]] bool TraceCandidate(const char* what,
+                                      const dovex_util::WideString& path,
+                                      bool used);
+// A lookup: the key as asked (workspace: null without it) and what was
+// found, the text from found_at on. Called only while the trace is on.
+[[gnu::noinline]] void TraceLookup(const dovex_util::WideString* workspace,
+                                   const dovex_util::WideString& path,
+                                   const dovex_util::WideString& out,
+                                   std::size_t found_at);
+// After a failed lookup: the MANIFEST's keys nearest to key (reads every
+// line once).
+[[gnu::noinline]] void TraceNearestKeys(const RunfilesManifest& manifest,
+                                        const dovex_util::WideString& key);
+// A classpath jar and its number of Class-Path entries.
+[[gnu::noinline]] void TraceClasspathJar(
+    const dovex_util::WideString& jar, const dovex_util::WideString& classpath);
+
+// Milliseconds are counted from StartTrace; 0 while the trace is off.
+[[gnu::noinline]] std::int64_t TraceClock();
+// After the child ended: its process id, exit status, and the times from
+// the launcher's start to its start (started, from TraceClock) and to now.
+[[gnu::noinline]] void TraceChildEnd(std::uint32_t process_id,
+                                     std::uint32_t status,
+                                     std::int64_t started);
+
+}  // namespace mivra::launcher

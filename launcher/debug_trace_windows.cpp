@@ -1,0 +1,104 @@
+// The trace's sink (standard error, or a file the variable names), its
+// clock, and the lines that ask the system.
+#include <windows.h>
+
+#include "launcher/debug_trace.h"
+#include "launcher/diagnostics.h"
+#include "launcher/exe_path.h"
+#include "launcher/file_env.h"
+#include "launcher/last_error_reason.h"
+#include "native/windows/error_messages.h"
+#include "util/path_windows.h"
+#include "util/scoped_handle.h"
+#include "util/std_streams.h"
+#include "util/text_conversion.h"
+#include "util/write_all.h"
+
+namespace mivra::launcher {
+
+namespace {
+
+// Open for the rest of the run; the system closes it at the end.
+HANDLE trace_file;
+LARGE_INTEGER trace_start;
+
+void ToStdErr(const dovex_util::WideString& line) {
+  dovex_util::WriteStdErrWide(line);
+}
+
+// One write per line: with append access each lands whole at the end.
+void ToFile(const dovex_util::WideString& line) {
+  dovex_util::WriteAllBytes(
+      trace_file, dovex_util::ToTextModeLineEnds(dovex_util::WideToUtf8(line)));
+}
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// "C:\..." or "\\server\..." (and "\\?\..."): a file; anything else, "1"
+// among them, means standard error.
+bool IsAbsolutePath(const dovex_util::WideString& value) {
+  return value.size() >= 3 &&
+         ((value[1] == L':' && IsSeparator(value[2])) ||
+          (IsSeparator(value[0]) && IsSeparator(value[1])));
+}
+
+std::int64_t Milliseconds(std::int64_t ticks) {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  return ticks * 1000 / frequency.QuadPart;
+}
+
+}  // namespace
+
+void StartTrace(int argc, wchar_t** argv) {
+  dovex_util::WideString value;
+  if (!ReadEnvVar(L"DOVEX_LAUNCHER_DEBUG", &value)) return;
+  QueryPerformanceCounter(&trace_start);
+  if (IsAbsolutePath(value)) {
+    dovex_util::AddLongPathPrefixIfNeeded(&value);
+    trace_file =
+        CreateFileW(value.c_str(), FILE_APPEND_DATA,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (trace_file == INVALID_HANDLE_VALUE) {
+      PrintLauncherError("Cannot open the trace file %s: %hs", value,
+                         LastErrorReasonLine());
+      return;
+    }
+    trace_sink = ToFile;
+  } else {
+    trace_sink = ToStdErr;
+  }
+  Trace("launcher %s", RunningExecutablePath());
+  for (int i = 0; i < argc; ++i) Trace("argv[%s] %s", i, argv[i]);
+}
+
+bool TraceCandidate(const char* what, const dovex_util::WideString& path,
+                    bool used) {
+  if (TraceOn()) {
+    Trace("%hs %s: %hs", what, path,
+          used                        ? "used"
+          : IsExistingDirectory(path) ? "a folder"
+                                      : "missing");
+  }
+  return used;
+}
+
+std::int64_t TraceClock() {
+  if (!TraceOn()) return 0;
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return Milliseconds(now.QuadPart - trace_start.QuadPart);
+}
+
+void TraceChildEnd(std::uint32_t process_id, std::uint32_t status,
+                   std::int64_t started) {
+  if (!TraceOn()) return;
+  const std::int64_t id = process_id;
+  const std::int64_t code = status;
+  const std::int64_t ended = TraceClock();
+  TraceLine("child %s ended: exit %s (0x%s), %s ms to start, %s ms to end",
+            {id, code, native::FormatHex32(status), started, ended});
+}
+
+}  // namespace mivra::launcher
