@@ -2,6 +2,7 @@
 
 #include "launcher/bash_command.h"
 #include "launcher/command_line.h"
+#include "launcher/debug_trace.h"
 #include "launcher/exe_path.h"
 #include "launcher/file_env.h"
 #include "launcher/path_search.h"
@@ -44,6 +45,7 @@ std::uint32_t BashBinaryLauncher::Launch() {
   shell_first += L';';
   shell_first += path;
   WriteEnvVar(L"PATH", shell_first);
+  Trace("program %s (%hs)", shell, "bash_bin_path");
   return RunChildProcess(shell, shell_arguments, false);
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "launcher/debug_trace.h"
 #include "launcher/diagnostics.h"
 #include "launcher/exe_path.h"
 #include "launcher/file_env.h"
@@ -28,19 +29,25 @@ dovex_util::WideString DiscoverManifestPath(
     const dovex_util::WideString* runfiles_dir,
     const dovex_util::WideString& exe_runfiles) {
   dovex_util::WideString candidate;
-  if (ReadEnvVar(L"RUNFILES_MANIFEST_FILE", &candidate) &&
-      TakeIfExistingFile(&candidate)) {
+  const bool has_file = ReadEnvVar(L"RUNFILES_MANIFEST_FILE", &candidate);
+  if (!has_file) Trace("RUNFILES_MANIFEST_FILE not set");
+  if (has_file && TraceCandidate("RUNFILES_MANIFEST_FILE", candidate,
+                                 TakeIfExistingFile(&candidate))) {
     return candidate;
   }
   if (runfiles_dir != nullptr) {
     candidate = *runfiles_dir;
     candidate += L"/MANIFEST";
-    if (TakeIfExistingFile(&candidate)) return candidate;
+    if (TraceCandidate("MANIFEST", candidate, TakeIfExistingFile(&candidate))) {
+      return candidate;
+    }
   }
   for (const wchar_t* suffix : {L"/MANIFEST", L"_manifest"}) {
     candidate = exe_runfiles;
     candidate += suffix;
-    if (TakeIfExistingFile(&candidate)) return candidate;
+    if (TraceCandidate("MANIFEST", candidate, TakeIfExistingFile(&candidate))) {
+      return candidate;
+    }
   }
   candidate.clear();
   return candidate;
@@ -57,11 +64,14 @@ BinaryLauncherBase::BinaryLauncherBase(const LaunchInfo& table, int argc,
                                        dovex_util::WideString own_path)
     : info_table(table), own_path(std::move(own_path)) {
   const bool has_runfiles_dir = ReadEnvVar(L"RUNFILES_DIR", &runfiles_root);
+  Trace(has_runfiles_dir ? "RUNFILES_DIR %s" : "RUNFILES_DIR not set",
+        runfiles_root);
   dovex_util::WideString exe_runfiles =
       WithExeExtension(this->own_path) + L".runfiles";
   manifest_path = DiscoverManifestPath(
       has_runfiles_dir ? &runfiles_root : nullptr, exe_runfiles);
   if (!has_runfiles_dir) runfiles_root = std::move(exe_runfiles);
+  TraceCandidate("runfiles folder", runfiles_root, false);
   workspace = &RequireLaunchValue("workspace_name");
   symlinks_enabled = RequireLaunchValue("symlink_runfiles_enabled") == L"1";
   arguments.reserve(argc > 0 ? static_cast<std::size_t>(argc) : 0);
@@ -97,11 +107,10 @@ dovex_util::WideString BinaryLauncherBase::Rlocation(
 void BinaryLauncherBase::AppendRlocation(const dovex_util::WideString& path,
                                          bool with_workspace,
                                          dovex_util::WideString* out) const {
+  const std::size_t found_at = out->size();
   if (dovex_util::HasWindowsRoot(path)) {
     *out += path;
-    return;
-  }
-  if (manifest_entries.empty()) {
+  } else if (manifest_entries.empty()) {
     *out += runfiles_root;
     if (with_workspace) {
       *out += L'/';
@@ -109,17 +118,20 @@ void BinaryLauncherBase::AppendRlocation(const dovex_util::WideString& path,
     }
     *out += L'/';
     *out += path;
-    return;
+  } else {
+    const std::wstring_view workspace_part =
+        with_workspace ? std::wstring_view(*workspace) : std::wstring_view();
+    const std::wstring_view slash = with_workspace ? L"/" : L"";
+    if (!manifest_entries.AppendRealPath({workspace_part, slash, path}, out)) {
+      const dovex_util::WideString key =
+          with_workspace ? *workspace + L"/" + path : path;
+      TraceNearestKeys(manifest_entries, key);
+      FatalLauncherError(
+          "Rlocation failed on %s, path doesn't exist in MANIFEST file", key);
+    }
   }
-  const std::wstring_view workspace_part =
-      with_workspace ? std::wstring_view(*workspace) : std::wstring_view();
-  const std::wstring_view slash = with_workspace ? L"/" : L"";
-  if (!manifest_entries.AppendRealPath({workspace_part, slash, path}, out)) {
-    const dovex_util::WideString key =
-        with_workspace ? *workspace + L"/" + path : path;
-    FatalLauncherError(
-        "Rlocation failed on %s, path doesn't exist in MANIFEST file", key);
-  }
+  if (TraceOn())
+    TraceLookup(with_workspace ? workspace : nullptr, path, *out, found_at);
 }
 
 void BinaryLauncherBase::ExportRunfilesVariables() const {

@@ -5,6 +5,7 @@
 #include "launcher/child_failure.h"
 #include "launcher/child_job.h"
 #include "launcher/command_line.h"
+#include "launcher/debug_trace.h"
 #include "launcher/diagnostics.h"
 #include "launcher/last_error_reason.h"
 #include "util/scoped_handle.h"
@@ -48,6 +49,7 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
   ExportRunfilesVariables();
   dovex_util::WideString command_line =
       BuildChildCommandLine(executable, arguments);
+  Trace("command line %s", command_line);
 
   KeepRunningOnCtrlC();
   STARTUPINFOW startup = {};
@@ -74,6 +76,7 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
     TerminateProcess(child.Get(), status);
     return status;
   }
+  const std::int64_t started = TraceClock();
 
   if (WaitForSingleObject(child.Get(), INFINITE) == WAIT_FAILED) {
     return ReportChildFailure("Cannot wait for process: %s\nReason: %hs",
@@ -85,6 +88,7 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
     return ReportChildFailure("Cannot read the exit code of process: %s: %hs",
                               command_line, LastErrorReasonLine);
   }
+  TraceChildEnd(process.dwProcessId, exit_code, started);
   return exit_code;
 }
 

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "launcher/debug_trace.h"
 #include "launcher/diagnostics.h"
 #include "launcher/file_env.h"
 #include "util/path_windows.h"
@@ -77,6 +78,7 @@ bool ReadEnvVar(const wchar_t* name, dovex_util::WideString* value) {
 }
 
 bool WriteEnvVar(const wchar_t* name, const wchar_t* value) {
+  Trace("set %s=%s", name, value);
   return SetEnvironmentVariableW(name, value) != 0;
 }
 

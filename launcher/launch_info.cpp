@@ -1,5 +1,6 @@
 #include "launcher/launch_info.h"
 
+#include "launcher/debug_trace.h"
 #include "launcher/diagnostics.h"
 #include "util/utf8_text.h"
 
@@ -35,6 +36,7 @@ bool ParseLaunchEntries(LaunchInfo& table, const char* data,
     dovex_util::WideString value;
     dovex_util::AppendUtf8OrLatin1(
         data + equal + 1, static_cast<std::size_t>(at - equal - 1), &value);
+    TraceLaunchEntry(data + start, data + equal, value, at - equal - 1);
     if (!table.Add(dovex_util::ByteString(data + start, data + equal),
                    std::move(value))) {
       PrintLauncherError("Duplicated launch info key: %hs",

@@ -2,6 +2,7 @@
 // executable, build the launcher for its binary_type and run it.
 #include <memory>
 
+#include "launcher/debug_trace.h"
 #include "launcher/diagnostics.h"
 #include "launcher/dispatch.h"
 #include "launcher/exe_path.h"
@@ -11,6 +12,7 @@
 using namespace mivra::launcher;
 
 int wmain(int argc, wchar_t** argv) {
+  StartTrace(argc, argv);
   // Declared first, so destroyed last: the launcher refers to it.
   LaunchInfo table;
   // The block is in the file that runs, whatever argv[0] says.

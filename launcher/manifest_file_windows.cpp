@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "launcher/binary_launcher_base.h"
+#include "launcher/debug_trace.h"
 #include "launcher/diagnostics.h"
 #include "launcher/file_env.h"
 #include "launcher/runfiles_manifest.h"
@@ -50,6 +51,8 @@ void BinaryLauncherBase::LoadManifest(const dovex_util::WideString& path) {
     FatalLauncherError("Wrong MANIFEST format at line: %s",
                        manifest_entries.BadLineText());
   }
+  Trace("MANIFEST %s lines, %s bytes", manifest_entries.line_count(),
+        manifest_entries.byte_count());
 }
 
 }  // namespace mivra::launcher

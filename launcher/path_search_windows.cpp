@@ -5,6 +5,7 @@
 #include "launcher/binary_launcher_base.h"
 #include "launcher/child_failure.h"
 #include "launcher/command_line.h"
+#include "launcher/debug_trace.h"
 #include "launcher/diagnostics.h"
 #include "launcher/file_env.h"
 #include "launcher/last_error_reason.h"
@@ -47,6 +48,7 @@ std::uint32_t BinaryLauncherBase::RunChildProcessFromPath(
     bool no_window) const {
   dovex_util::WideString program;
   if (FindInPathFolders(name, &program)) {
+    Trace("program %s (%s from PATH)", program, name);
     return RunChildProcess(program, arguments, no_window);
   }
   const dovex_util::WideString bare_name = name;

@@ -1,5 +1,6 @@
 #include "launcher/python_launcher.h"
 
+#include "launcher/debug_trace.h"
 #include "launcher/exe_path.h"
 #include "launcher/file_env.h"
 #include "launcher/quoting.h"
@@ -27,6 +28,7 @@ std::uint32_t PythonBinaryLauncher::Launch() {
   if (!interpreter_exists) {
     return RunChildProcessFromPath(L"python.exe", arguments, false);
   }
+  Trace("program %s (%hs)", interpreter, "python_bin_path");
   return RunChildProcess(interpreter, arguments, false);
 }
 

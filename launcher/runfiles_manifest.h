@@ -52,6 +52,7 @@ class RunfilesManifest {
   // After a successful Finish(): whether the file had no lines (zero bytes).
   bool empty() const { return size_ == 0; }
   std::size_t line_count() const { return line_count_; }
+  std::size_t byte_count() const { return size_; }
 
   // The real path of the first line whose runfiles path is exactly `key`
   // (decoded text, compared unit by unit: case and separators count).

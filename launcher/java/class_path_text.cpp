@@ -1,5 +1,6 @@
 #include "launcher/java/class_path_text.h"
 
+#include "launcher/debug_trace.h"
 #include "launcher/diagnostics.h"
 #include "launcher/file_env.h"
 #include "launcher/java/classpath_manifest.h"
@@ -71,6 +72,7 @@ dovex_util::WideString ClassPathTextFor(
               native::kJunctionOk) {
             FatalLauncherError("CreateClasspathJar failed: %s", error);
           }
+          Trace("junction %s -> %s", made, target);
           junction_table.Add(std::move(key), made);
           junction = &made;
         }

@@ -2,6 +2,7 @@
 // the classpath, so that the VM's command line carries one short path. The
 // entries are relative to the jar's folder; a folder on another drive is
 // reached through a junction beside the program.
+#include "launcher/debug_trace.h"
 #include "launcher/diagnostics.h"
 #include "launcher/exe_path.h"
 #include "launcher/file_env.h"
@@ -86,6 +87,7 @@ dovex_util::WideString JavaBinaryLauncher::CreateClasspathJar(
       ClassPathTextFor(classpath, manifest_dir, junction_run_.folder()));
 
   const dovex_util::WideString jar_path = ClasspathJarPath(program_, run_id);
+  TraceClasspathJar(jar_path, classpath);
   // Without a jar tool the launcher writes the jar itself: one stored
   // entry, no manifest file, no extra process.
   if (!HasLaunchValue("jar_bin_path")) {

@@ -1,5 +1,6 @@
 #include "launcher/java/java_flags.h"
 
+#include "launcher/debug_trace.h"
 #include "launcher/diagnostics.h"
 #include "launcher/java/text_split.h"
 #include "util/wide_string_list.h"
@@ -114,6 +115,7 @@ ArgumentScan ScanLauncherArguments(
       scan.program_arguments.push_back(argument);
       continue;
     }
+    if (outcome == FlagOutcome::kApplied) Trace("flag %s", argument);
     if (outcome == FlagOutcome::kInvalidValue) {
       scan.error = ArgumentError::kInvalidClasspathLimit;
     }

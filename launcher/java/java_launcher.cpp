@@ -1,5 +1,6 @@
 #include "launcher/java/java_launcher.h"
 
+#include "launcher/debug_trace.h"
 #include "launcher/diagnostics.h"
 #include "launcher/exe_path.h"
 #include "launcher/file_env.h"
@@ -53,6 +54,7 @@ std::uint32_t JavaBinaryLauncher::Launch() {
 
   const dovex_util::WideString java =
       Rlocation(RequireLaunchValue("java_bin_path"), false);
+  Trace("program %s (%hs)", java, "java_bin_path");
   if (flags_.print_java_only ||
       RequireLaunchValue("java_start_class") == L"--print_javabin") {
     PrintToStdout("%s\n", java);
@@ -115,6 +117,8 @@ std::uint32_t JavaBinaryLauncher::Launch() {
   const bool needs_jar = static_cast<std::uint64_t>(classpath.size()) >
                          static_cast<std::uint64_t>(static_cast<std::int64_t>(
                              flags_.classpath_char_limit));
+  Trace("classpath %s characters, limit %s", classpath.size(),
+        flags_.classpath_char_limit);
   if (needs_jar) classpath_jar = CreateClasspathJar(classpath);
   java_arguments[1] = needs_jar ? classpath_jar : classpath;
 

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "launcher/debug_trace.h"
 #include "launcher/diagnostics.h"
 #include "launcher/file_env.h"
 #include "launcher/java/classpath_jar_names.h"
@@ -156,7 +157,10 @@ void RemoveJunctionFolder(const dovex_util::WideString& folder) {
   // Removing a folder never removes what it holds: anything else stays,
   // and is reported.
   for (const dovex_util::WideString& path : listing.paths()) {
-    if (!EraseDirectory(path)) ReportFailedRemoval();
+    if (!EraseDirectory(path))
+      ReportFailedRemoval();
+    else
+      Trace("removed %s", path);
   }
   pinned.Release();
   if (!EraseDirectory(folder)) ReportFailedRemoval();

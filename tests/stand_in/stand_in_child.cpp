@@ -277,7 +277,7 @@ int wmain(int argc, wchar_t** argv) {
     if (parsed != nullptr) LocalFree(parsed);
     for (const wchar_t* variable :
          {L"RUNFILES_MANIFEST_ONLY", L"RUNFILES_MANIFEST_FILE", L"RUNFILES_DIR",
-          L"JAVA_RUNFILES", L"PATH"}) {
+          L"JAVA_RUNFILES", L"PATH", L"DOVEX_LAUNCHER_DEBUG"}) {
       AppendVariable(record, variable);
     }
     wchar_t cwd[32768];

@@ -1,0 +1,332 @@
+// DOVEX_LAUNCHER_DEBUG: the trace of a run, line by line, for each kind of
+// program; the nearest keys after a failed lookup; the file form. Without
+// the variable the output is what it always was, and with it the lines
+// that are not the trace's are the same.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_fixture.h"
+
+using namespace testing_support;
+
+namespace {
+
+constexpr char kPrefix[] = "LAUNCHER DEBUG: ";
+
+struct Split {
+  std::vector<std::string> trace;  // without the prefix and the line end
+  std::string rest;                // every other byte, in order
+};
+
+// Standard error's lines (CR LF), the trace's apart.
+Split SplitTrace(const std::string& err) {
+  Split split;
+  std::size_t at = 0;
+  while (at < err.size()) {
+    std::size_t end = err.find('\n', at);
+    end = end == std::string::npos ? err.size() : end + 1;
+    const std::string line = err.substr(at, end - at);
+    if (line.rfind(kPrefix, 0) == 0) {
+      EXPECT_EQ(line.substr(line.size() - 2), "\r\n") << line;
+      split.trace.push_back(line.substr(
+          sizeof kPrefix - 1, line.size() - (sizeof kPrefix - 1) - 2));
+    } else {
+      split.rest += line;
+    }
+    at = end;
+  }
+  return split;
+}
+
+// Each expected line, in this order, among the trace's (others may come
+// between them).
+void ExpectInOrder(const std::vector<std::string>& trace,
+                   const std::vector<std::string>& expected) {
+  std::size_t at = 0;
+  for (const std::string& line : expected) {
+    while (at < trace.size() && trace[at] != line) ++at;
+    ASSERT_LT(at, trace.size()) << "missing, or out of order: " << line;
+    ++at;
+  }
+}
+
+// The last line: "child N ended: exit S (0xH), A ms to start, B ms to end".
+void ExpectChildEnd(const std::string& line, const std::string& status,
+                    const std::string& hex) {
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(
+      line, m,
+      std::regex("child ([1-9][0-9]*) ended: exit " + status + " \\(0x" + hex +
+                 "\\), ([0-9]+) ms to start, ([0-9]+) ms to end")))
+      << line;
+  EXPECT_LE(std::stoll(m[2]), std::stoll(m[3])) << line;
+}
+
+std::vector<EnvChange> Traced(std::vector<EnvChange> env = {}) {
+  env.push_back({L"DOVEX_LAUNCHER_DEBUG", L"1"});
+  return env;
+}
+
+std::string ForwardSlashes(std::wstring path) {
+  for (wchar_t& c : path) {
+    if (c == L'\\') c = L'/';
+  }
+  return Utf8(path);
+}
+
+TEST(DebugTrace, PythonRun) {
+  ProgramFixture program = PythonProgram(L"trace_python");
+  SetEntry(program.entries, "note", std::string("caf\xE9"));
+  program.Write();
+  const std::string manifest = "ws/a.txt C:\\a.txt\nws/b.txt C:\\b.txt\n";
+  WriteFileBytes(program.copy + L".runfiles_manifest", manifest);
+  const std::vector<EnvChange> exit3 = {{L"STAND_IN_EXIT", L"3"}};
+  const RunResult plain = program.Run({L"a b", L"\u00E9"}, exit3);
+  const RunResult traced = program.Run({L"a b", L"\u00E9"}, Traced(exit3));
+  EXPECT_EQ(plain.err, "");
+  EXPECT_EQ(traced.exit_code, 3u);
+  EXPECT_EQ(traced.out, plain.out);
+  const Split split = SplitTrace(traced.err);
+  EXPECT_EQ(split.rest, plain.err);
+  const std::string copy = Utf8(program.copy);
+  const Record record = program.RecordOf(L"python");
+  ASSERT_TRUE(record.present);
+  ExpectInOrder(
+      split.trace,
+      {"launcher " + copy, "argv[0] " + copy, "argv[1] a b", "argv[2] \xC3\xA9",
+       "info binary_type=Python", "info workspace_name=ws",
+       "info note=caf\xC3\xA9 (as Latin-1)", "RUNFILES_DIR not set",
+       "RUNFILES_MANIFEST_FILE not set",
+       "MANIFEST " + copy + ".runfiles/MANIFEST: missing",
+       "MANIFEST " + ForwardSlashes(program.copy) + ".runfiles_manifest: used",
+       "runfiles folder " + copy + ".runfiles: missing",
+       "MANIFEST 2 lines, 36 bytes",
+       "program " + Utf8(program.dir) + "\\python.exe (python_bin_path)",
+       "set RUNFILES_MANIFEST_ONLY=1",
+       "set RUNFILES_MANIFEST_FILE=" + ForwardSlashes(program.copy) +
+           ".runfiles_manifest",
+       "command line " + Utf8(record.command_line)});
+  ExpectChildEnd(split.trace.back(), "3", "00000003");
+  // Passed on as it is: a launcher that the program starts traces too.
+  EXPECT_EQ(record.env.at(L"DOVEX_LAUNCHER_DEBUG"), L"1");
+}
+
+TEST(DebugTrace, BashRunAndPythonFromPath) {
+  ProgramFixture bash = BashProgram(L"trace_bash");
+  const RunResult result = bash.Run({L"x"}, Traced());
+  EXPECT_EQ(result.exit_code, 0u) << result.err;
+  const Split split = SplitTrace(result.err);
+  EXPECT_EQ(split.rest, "");
+  const Record record = bash.RecordOf(L"bash");
+  ASSERT_TRUE(record.present);
+  const std::string shell = Utf8(bash.dir) + "\\shell\\bin\\bash.exe";
+  ExpectInOrder(split.trace,
+                {"info binary_type=Bash", "info bash_bin_path=" + shell,
+                 "runfiles folder " + Utf8(bash.copy) + ".runfiles: missing",
+                 "set PATH=" + Utf8(record.env.at(L"PATH").value()),
+                 "program " + shell + " (bash_bin_path)",
+                 "set RUNFILES_DIR=" + Utf8(bash.copy) + ".runfiles",
+                 "command line " + Utf8(record.command_line)});
+  ExpectChildEnd(split.trace.back(), "0", "00000000");
+
+  // An interpreter that is no file: python.exe from the folders of PATH.
+  ProgramFixture python = PythonProgram(L"trace_python_path");
+  SetEntry(python.entries, "python_bin_path", std::string(""));
+  python.Write();
+  const RunResult from_path =
+      python.Run({}, Traced({{L"PATH", python.dir + L";C:\\windows"}}));
+  EXPECT_EQ(from_path.exit_code, 0u) << from_path.err;
+  ExpectInOrder(SplitTrace(from_path.err).trace,
+                {"info python_bin_path=", "program " + Utf8(python.dir) +
+                                              "\\python.exe (python.exe from "
+                                              "PATH)"});
+}
+
+TEST(DebugTrace, JavaRunWithAndWithoutAClasspathJar) {
+  ProgramFixture program = JavaProgram(L"trace_java");
+  const std::string dir = Utf8(program.dir);
+  const std::string java = dir + "\\jdk\\bin\\java.exe";
+  const RunResult direct = program.Run({L"--jvm_flag=-Dx=1", L"arg"}, Traced());
+  EXPECT_EQ(direct.exit_code, 0u) << direct.err;
+  Split split = SplitTrace(direct.err);
+  EXPECT_EQ(split.rest, "");
+  const std::string classpath = dir + "\\lib\\a.jar;" + dir + "\\lib\\b.jar;";
+  ExpectInOrder(
+      split.trace,
+      {"info binary_type=Java",
+       "MANIFEST 4 lines, " + std::to_string(JavaManifest(program).size()) +
+           " bytes",
+       "flag --jvm_flag=-Dx=1",
+       "set JAVA_RUNFILES=" + Utf8(program.copy) + ".runfiles",
+       "Rlocation local_jdk/bin/java.exe -> " + java,
+       "program " + java + " (java_bin_path)",
+       "Rlocation ws/lib/a.jar -> " + dir + "\\lib\\a.jar",
+       "Rlocation ws/lib/b.jar -> " + dir + "\\lib\\b.jar",
+       "classpath " + std::to_string(classpath.size()) +
+           " characters, limit 7000",
+       "command line " + Utf8(program.RecordOf(L"java").command_line)});
+  ExpectChildEnd(split.trace.back(), "0", "00000000");
+  for (const std::string& line : split.trace) {
+    EXPECT_EQ(line.rfind("classpath jar", 0), std::string::npos) << line;
+  }
+
+  // With the jar tool: its run is traced like the VM's.
+  const RunResult jar_tool = program.Run({L"--classpath_limit=10"}, Traced());
+  EXPECT_EQ(jar_tool.exit_code, 0u) << jar_tool.err;
+  split = SplitTrace(jar_tool.err);
+  EXPECT_EQ(split.rest, "");
+  const std::string jar_command = Utf8(program.RecordOf(L"jar").command_line);
+  const std::string vm_command = Utf8(program.RecordOf(L"java").command_line);
+  const std::regex jar_line(
+      "classpath jar (.*-classpath\\.jar), 2 Class-Path "
+      "entries");
+  std::string jar;
+  for (const std::string& line : split.trace) {
+    std::smatch m;
+    if (std::regex_match(line, m, jar_line)) jar = m[1];
+  }
+  ASSERT_NE(jar, "") << jar_tool.err;
+  EXPECT_NE(vm_command.find(jar), std::string::npos) << vm_command;
+  ExpectInOrder(split.trace,
+                {"flag --classpath_limit=10",
+                 "classpath " + std::to_string(classpath.size()) +
+                     " characters, limit 10",
+                 "classpath jar " + jar + ", 2 Class-Path entries",
+                 "Rlocation ws/tools/jar.exe -> " + dir + "\\tools\\jar.exe",
+                 "command line " + jar_command, "command line " + vm_command});
+
+  // Written by the launcher itself: no jar tool in the trace.
+  SetEntry(program.entries, "jar_bin_path", std::nullopt);
+  program.Write();
+  const RunResult written = program.Run({L"--classpath_limit=0"}, Traced());
+  EXPECT_EQ(written.exit_code, 0u) << written.err;
+  split = SplitTrace(written.err);
+  int commands = 0;
+  for (const std::string& line : split.trace) {
+    commands += line.rfind("command line ", 0) == 0;
+  }
+  EXPECT_EQ(commands, 1) << written.err;
+  ExpectInOrder(split.trace, {"classpath " + std::to_string(classpath.size()) +
+                              " characters, limit 0"});
+  bool jar_traced = false;
+  for (const std::string& line : split.trace) {
+    jar_traced |= std::regex_match(line, jar_line);
+  }
+  EXPECT_TRUE(jar_traced) << written.err;
+}
+
+TEST(DebugTrace, FailedLookupNamesTheNearestKeys) {
+  const struct {
+    const char* situation;
+    std::string extra_lines;  // MANIFEST lines besides the fixture's
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"the same last segment, then a long shared prefix; nothing close is "
+       "left out",
+       "ws/lib/c.jar.bak C:\\x\nthird_party/lib/c.jar C:\\y\nws/bin/tool "
+       "C:\\z\n",
+       {"Rlocation ws/lib/c.jar failed: nearest:", "  third_party/lib/c.jar",
+        "  ws/lib/c.jar.bak", "  ws/lib/a.jar"}},
+      {"only keys that share the key's folder",
+       "",
+       {"Rlocation ws/lib/c.jar failed: nearest:", "  ws/lib/a.jar",
+        "  ws/lib/b.jar"}},
+  };
+  for (const auto& c : cases) {
+    ProgramFixture program = JavaProgram(L"trace_nearest");
+    SetEntry(program.entries, "classpath", std::string("lib/a.jar;lib/c.jar"));
+    program.Write();
+    WriteFileBytes(program.copy + L".runfiles_manifest",
+                   JavaManifest(program) + c.extra_lines);
+    const RunResult plain = program.Run({});
+    const RunResult traced = program.Run({}, Traced());
+    EXPECT_EQ(plain.exit_code, 1u);
+    EXPECT_EQ(traced.exit_code, 1u);
+    EXPECT_EQ(plain.err,
+              "LAUNCHER ERROR: Rlocation failed on ws/lib/c.jar, path doesn't "
+              "exist in MANIFEST file\r\n");
+    const Split split = SplitTrace(traced.err);
+    EXPECT_EQ(split.rest, plain.err) << c.situation;
+    ASSERT_GE(split.trace.size(), c.shown.size()) << c.situation;
+    EXPECT_EQ(std::vector<std::string>(split.trace.end() - c.shown.size(),
+                                       split.trace.end()),
+              c.shown)
+        << c.situation;
+  }
+}
+
+TEST(DebugTrace, NothingCloseToAMissingKey) {
+  ProgramFixture program = JavaProgram(L"trace_nothing_close");
+  SetEntry(program.entries, "classpath", std::string("gen/x.dat"));
+  program.Write();
+  const RunResult traced = program.Run({}, Traced());
+  EXPECT_EQ(traced.exit_code, 1u);
+  const Split split = SplitTrace(traced.err);
+  EXPECT_EQ(split.rest,
+            "LAUNCHER ERROR: Rlocation failed on ws/gen/x.dat, path doesn't "
+            "exist in MANIFEST file\r\n");
+  ASSERT_FALSE(split.trace.empty());
+  EXPECT_EQ(split.trace.back(), "Rlocation ws/gen/x.dat failed: nothing close");
+}
+
+TEST(DebugTrace, FileFormAppendsAcrossRuns) {
+  ProgramFixture program = PythonProgram(L"trace_file");
+  const std::wstring log = program.dir + L"\\trace \u00E9.log";
+  const std::vector<EnvChange> env = {{L"DOVEX_LAUNCHER_DEBUG", log}};
+  for (int run = 0; run < 2; ++run) {
+    const RunResult result = program.Run({L"\u00E9"}, env);
+    EXPECT_EQ(result.exit_code, 0u);
+    EXPECT_EQ(result.err, "");
+  }
+  const std::string bytes = ReadFileBytes(log);
+  const Split split = SplitTrace(bytes);
+  EXPECT_EQ(split.rest, "");
+  int starts = 0;
+  int ends = 0;
+  for (const std::string& line : split.trace) {
+    starts += line == "launcher " + Utf8(program.copy);
+    ends += line.rfind("child ", 0) == 0;
+  }
+  EXPECT_EQ(starts, 2) << bytes;
+  EXPECT_EQ(ends, 2) << bytes;
+  ExpectInOrder(split.trace, {"argv[1] \xC3\xA9", "argv[1] \xC3\xA9"});
+  EXPECT_EQ(program.RecordOf(L"python").env.at(L"DOVEX_LAUNCHER_DEBUG"), log);
+
+  // Runs at the same time append whole lines.
+  RunOptions options = program.Options({});
+  options.env.push_back({L"DOVEX_LAUNCHER_DEBUG", log});
+  options.env.push_back({L"STAND_IN_RECORD_DIR", std::nullopt});
+  options.args = {std::wstring(3000, L'x')};
+  const std::vector<RunResult> results =
+      RunConcurrently(std::vector<RunOptions>(4, options));
+  for (const RunResult& result : results) EXPECT_EQ(result.exit_code, 0u);
+  const Split after = SplitTrace(ReadFileBytes(log));
+  EXPECT_EQ(after.rest, "");
+  int long_arguments = 0;
+  for (const std::string& line : after.trace) {
+    long_arguments += line == "argv[1] " + std::string(3000, 'x');
+  }
+  EXPECT_EQ(long_arguments, 4);
+}
+
+TEST(DebugTrace, UnopenableFileIsReportedOnceAndTheRunGoesOn) {
+  ProgramFixture program = PythonProgram(L"trace_no_file");
+  const std::wstring log = program.dir + L"\\missing folder\\trace.log";
+  const RunResult result = program.Run(
+      {L"x"}, {{L"DOVEX_LAUNCHER_DEBUG", log}, {L"STAND_IN_EXIT", L"4"}});
+  EXPECT_EQ(result.exit_code, 4u);
+  std::string reason = SystemMessageA(ERROR_PATH_NOT_FOUND);
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) {
+    reason.pop_back();
+  }
+  // One line, and no trace anywhere.
+  EXPECT_EQ(result.err, "LAUNCHER ERROR: Cannot open the trace file " +
+                            Utf8(log) + ": (error: 3): " + reason + "\r\n");
+  EXPECT_TRUE(program.RecordOf(L"python").present);
+  EXPECT_FALSE(FileExists(log));
+}
+
+}  // namespace
