@@ -30,22 +30,24 @@ dovex_util::WideString DiscoverManifestPath(
     const dovex_util::WideString& exe_runfiles) {
   dovex_util::WideString candidate;
   const bool has_file = ReadEnvVar(L"RUNFILES_MANIFEST_FILE", &candidate);
-  if (!has_file) Trace("RUNFILES_MANIFEST_FILE not set");
-  if (has_file && TraceCandidate("RUNFILES_MANIFEST_FILE", candidate,
+  if (!has_file) Trace("%s not set", L"RUNFILES_MANIFEST_FILE");
+  if (has_file && TraceCandidate(L"RUNFILES_MANIFEST_FILE", candidate,
                                  TakeIfExistingFile(&candidate))) {
     return candidate;
   }
   if (runfiles_dir != nullptr) {
     candidate = *runfiles_dir;
     candidate += L"/MANIFEST";
-    if (TraceCandidate("MANIFEST", candidate, TakeIfExistingFile(&candidate))) {
+    if (TraceCandidate(L"MANIFEST", candidate,
+                       TakeIfExistingFile(&candidate))) {
       return candidate;
     }
   }
   for (const wchar_t* suffix : {L"/MANIFEST", L"_manifest"}) {
     candidate = exe_runfiles;
     candidate += suffix;
-    if (TraceCandidate("MANIFEST", candidate, TakeIfExistingFile(&candidate))) {
+    if (TraceCandidate(L"MANIFEST", candidate,
+                       TakeIfExistingFile(&candidate))) {
       return candidate;
     }
   }
@@ -64,14 +66,14 @@ BinaryLauncherBase::BinaryLauncherBase(const LaunchInfo& table, int argc,
                                        dovex_util::WideString own_path)
     : info_table(table), own_path(std::move(own_path)) {
   const bool has_runfiles_dir = ReadEnvVar(L"RUNFILES_DIR", &runfiles_root);
-  Trace(has_runfiles_dir ? "RUNFILES_DIR %s" : "RUNFILES_DIR not set",
-        runfiles_root);
+  if (!has_runfiles_dir) Trace("%s not set", L"RUNFILES_DIR");
   dovex_util::WideString exe_runfiles =
       WithExeExtension(this->own_path) + L".runfiles";
   manifest_path = DiscoverManifestPath(
       has_runfiles_dir ? &runfiles_root : nullptr, exe_runfiles);
   if (!has_runfiles_dir) runfiles_root = std::move(exe_runfiles);
-  TraceCandidate("runfiles folder", runfiles_root, false);
+  TraceCandidate(has_runfiles_dir ? L"RUNFILES_DIR" : L"runfiles folder",
+                 runfiles_root, false);
   workspace = &RequireLaunchValue("workspace_name");
   symlinks_enabled = RequireLaunchValue("symlink_runfiles_enabled") == L"1";
   arguments.reserve(argc > 0 ? static_cast<std::size_t>(argc) : 0);

@@ -11,37 +11,24 @@ namespace mivra::launcher {
 
 TraceSink trace_sink = nullptr;
 
-void TraceLine(const char* format, std::initializer_list<MessageArg> args) {
-  dovex_util::WideString line;
-  dovex_util::AppendAscii("LAUNCHER DEBUG: ", &line);
-  line += FormatLauncherMessage(format, args);
-  line += L'\n';
-  trace_sink(line);
-}
-
 namespace trace_detail {
 
 void TraceWords(const char* format, unsigned kinds, std::uint64_t a,
                 std::uint64_t b, std::uint64_t c) {
   if (!TraceOn()) return;
   const std::uint64_t words[3] = {a, b, c};
+  // The words no argument filled are null wide texts, shown as empty.
   const auto arg = [&](int i) {
-    const void* word = reinterpret_cast<const void*>(words[i]);
-    const unsigned kind = (kinds >> (3 * i)) & 7;
-    if (kind == kWideString) {
-      return MessageArg(*static_cast<const dovex_util::WideString*>(word));
-    }
-    if (kind == kNarrowText) return MessageArg(static_cast<const char*>(word));
-    if (kind == kNarrowString) {
-      return MessageArg(*static_cast<const dovex_util::ByteString*>(word));
-    }
-    if (kind == kNumber) {
-      return MessageArg(reinterpret_cast<const std::int64_t&>(words[i]));
-    }
-    // Wide text, and the words no argument filled (null: shown as empty).
-    return MessageArg(static_cast<const wchar_t*>(word));
+    const auto kind = static_cast<MessageArg::Kind>((kinds >> (3 * i)) & 7);
+    return MessageArg(kind, kind == MessageArg::kNumber
+                                ? static_cast<const void*>(&words[i])
+                                : reinterpret_cast<const void*>(words[i]));
   };
-  TraceLine(format, {arg(0), arg(1), arg(2)});
+  dovex_util::WideString line;
+  dovex_util::AppendAscii("LAUNCHER DEBUG: ", &line);
+  line += FormatLauncherMessage(format, {arg(0), arg(1), arg(2)});
+  line += L'\n';
+  trace_sink(line);
 }
 
 }  // namespace trace_detail
@@ -57,7 +44,7 @@ void TraceLaunchEntry(const char* key, const char* key_end,
     for (const wchar_t c : value) latin1 |= c > 0x7F;
   }
   Trace("info %hs=%s%hs", dovex_util::ByteString(key, key_end), value,
-        latin1 ? " (as Latin-1)" : "");
+        latin1 ? " (Latin-1)" : "");
 }
 
 void TraceLookup(const dovex_util::WideString* workspace,
@@ -82,10 +69,9 @@ void TraceNearestKeys(const RunfilesManifest& manifest,
        manifest.NextEntry(&cursor, &runfiles_path, &real_path);) {
     nearest.Offer(runfiles_path);
   }
-  Trace("Rlocation %s failed: %hs", key,
-        nearest.size() == 0 ? "nothing close" : "nearest:");
+  if (nearest.size() == 0) Trace("no key near %s", key);
   for (std::size_t i = 0; i < nearest.size(); ++i) {
-    Trace("  %s", nearest[i]);
+    Trace("nearest key %s", nearest[i]);
   }
 }
 
@@ -95,7 +81,7 @@ void TraceClasspathJar(const dovex_util::WideString& jar,
   // The pieces between ';', as the Class-Path lists them.
   std::int64_t entries = !classpath.empty() && classpath.back() != L';';
   for (const wchar_t c : classpath) entries += c == L';';
-  Trace("classpath jar %s, %s Class-Path entries", jar, entries);
+  Trace("classpath jar %s, %s entries", jar, entries);
 }
 
 }  // namespace mivra::launcher

@@ -24,24 +24,20 @@ extern TraceSink trace_sink;
 
 inline bool TraceOn() { return trace_sink != nullptr; }
 
-// One line: the prefix, the message formatted as the launcher's messages
-// are ("%s" and "%hs" take the next argument, numbers included), "\n".
-[[gnu::noinline]] void TraceLine(const char* format,
-                                 std::initializer_list<MessageArg> args);
-
 namespace trace_detail {
 
-// Each argument travels as one word, and the kinds of all of them as one
-// number (three bits each), so that a hook is a plain call.
-enum : unsigned { kWideText, kWideString, kNarrowText, kNarrowString, kNumber };
+// Each argument travels as one word, and the kinds (MessageArg::Kind) of
+// all of them as one number (three bits each), so that a hook is a plain
+// call. The line: the prefix, the message formatted as the launcher's
+// messages are ("%s" and "%hs" take the next argument), "\n".
 
 template <typename T>
 constexpr unsigned kKind =
-    std::is_integral_v<T>                       ? kNumber
-    : std::is_same_v<T, dovex_util::WideString> ? kWideString
-    : std::is_same_v<T, dovex_util::ByteString> ? kNarrowString
-    : std::is_convertible_v<T, const wchar_t*>  ? kWideText
-    : std::is_convertible_v<T, const char*>     ? kNarrowText
+    std::is_integral_v<T>                       ? MessageArg::kNumber
+    : std::is_same_v<T, dovex_util::WideString> ? MessageArg::kWideString
+    : std::is_same_v<T, dovex_util::ByteString> ? MessageArg::kNarrowString
+    : std::is_convertible_v<T, const wchar_t*>  ? MessageArg::kWideText
+    : std::is_convertible_v<T, const char*>     ? MessageArg::kNarrowText
                                                 : 7;
 
 template <typename... Args>
@@ -89,39 +85,38 @@ void Trace(const char* format, const Args&... args) {
 // it is set, starts the trace with the launcher's path and arguments. A
 // file that cannot be opened gives one "LAUNCHER ERROR: " line; the run
 // goes on untraced.
-[[gnu::noinline]] void StartTrace(int argc, wchar_t** argv);
+void StartTrace(int argc, wchar_t** argv);
 
 // A launch-info entry: the key [key, key_end), the value as decoded from
 // its value_size bytes, and whether it was read as Latin-1.
-[[gnu::noinline]] void TraceLaunchEntry(const char* key, const char* key_end,
-                                        const dovex_util::WideString& value,
-                                        std::size_t value_size);
+void TraceLaunchEntry(const char* key, const char* key_end,
+                      const dovex_util::WideString& value,
+                      std::size_t value_size);
 // A runfiles candidate (what: the variable or file that named it) and its
 // outcome: "used" when taken, else whether it is a folder or missing.
 // Returns used.
-[[gnu::noinline]] bool TraceCandidate(const char* what,
+[[gnu::noinline]] bool TraceCandidate(const wchar_t* what,
                                       const dovex_util::WideString& path,
                                       bool used);
 // A lookup: the key as asked (workspace: null without it) and what was
 // found, the text from found_at on. Called only while the trace is on.
-[[gnu::noinline]] void TraceLookup(const dovex_util::WideString* workspace,
-                                   const dovex_util::WideString& path,
-                                   const dovex_util::WideString& out,
-                                   std::size_t found_at);
+void TraceLookup(const dovex_util::WideString* workspace,
+                 const dovex_util::WideString& path,
+                 const dovex_util::WideString& out, std::size_t found_at);
 // After a failed lookup: the MANIFEST's keys nearest to key (reads every
 // line once).
-[[gnu::noinline]] void TraceNearestKeys(const RunfilesManifest& manifest,
-                                        const dovex_util::WideString& key);
+void TraceNearestKeys(const RunfilesManifest& manifest,
+                      const dovex_util::WideString& key);
 // A classpath jar and its number of Class-Path entries.
-[[gnu::noinline]] void TraceClasspathJar(
-    const dovex_util::WideString& jar, const dovex_util::WideString& classpath);
+void TraceClasspathJar(const dovex_util::WideString& jar,
+                       const dovex_util::WideString& classpath);
 
-// Milliseconds are counted from StartTrace; 0 while the trace is off.
+// The clock's count (QueryPerformanceCounter); 0 while the trace is off.
 [[gnu::noinline]] std::int64_t TraceClock();
-// After the child ended: its process id, exit status, and the times from
-// the launcher's start to its start (started, from TraceClock) and to now.
-[[gnu::noinline]] void TraceChildEnd(std::uint32_t process_id,
-                                     std::uint32_t status,
-                                     std::int64_t started);
+// After the child ended: its process id, exit status, and the times in
+// milliseconds from StartTrace to its start (started, from TraceClock) and
+// to now.
+void TraceChildEnd(std::uint32_t process_id, std::uint32_t status,
+                   std::int64_t started);
 
 }  // namespace mivra::launcher

@@ -26,10 +26,13 @@ void ToStdErr(const dovex_util::WideString& line) {
   dovex_util::WriteStdErrWide(line);
 }
 
-// One write per line: with append access each lands whole at the end.
+// One write per line: with append access each lands whole at the end. The
+// line ends in CR LF, as on standard error.
 void ToFile(const dovex_util::WideString& line) {
-  dovex_util::WriteAllBytes(
-      trace_file, dovex_util::ToTextModeLineEnds(dovex_util::WideToUtf8(line)));
+  dovex_util::ByteString bytes =
+      dovex_util::WideToUtf8(line.data(), line.size() - 1);
+  bytes += "\r\n";
+  dovex_util::WriteAllBytes(trace_file, bytes);
 }
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
@@ -40,12 +43,6 @@ bool IsAbsolutePath(const dovex_util::WideString& value) {
   return value.size() >= 3 &&
          ((value[1] == L':' && IsSeparator(value[2])) ||
           (IsSeparator(value[0]) && IsSeparator(value[1])));
-}
-
-std::int64_t Milliseconds(std::int64_t ticks) {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  return ticks * 1000 / frequency.QuadPart;
 }
 
 }  // namespace
@@ -61,7 +58,7 @@ void StartTrace(int argc, wchar_t** argv) {
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (trace_file == INVALID_HANDLE_VALUE) {
-      PrintLauncherError("Cannot open the trace file %s: %hs", value,
+      PrintLauncherError("Cannot open trace file %s: %hs", value,
                          LastErrorReasonLine());
       return;
     }
@@ -73,32 +70,35 @@ void StartTrace(int argc, wchar_t** argv) {
   for (int i = 0; i < argc; ++i) Trace("argv[%s] %s", i, argv[i]);
 }
 
-bool TraceCandidate(const char* what, const dovex_util::WideString& path,
+bool TraceCandidate(const wchar_t* what, const dovex_util::WideString& path,
                     bool used) {
   if (TraceOn()) {
-    Trace("%hs %s: %hs", what, path,
+    Trace("%s %s: %hs", what, path,
           used                        ? "used"
-          : IsExistingDirectory(path) ? "a folder"
+          : IsExistingDirectory(path) ? "folder"
                                       : "missing");
   }
   return used;
 }
 
 std::int64_t TraceClock() {
-  if (!TraceOn()) return 0;
   LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return Milliseconds(now.QuadPart - trace_start.QuadPart);
+  now.QuadPart = 0;
+  if (TraceOn()) QueryPerformanceCounter(&now);
+  return now.QuadPart;
 }
 
 void TraceChildEnd(std::uint32_t process_id, std::uint32_t status,
                    std::int64_t started) {
   if (!TraceOn()) return;
-  const std::int64_t id = process_id;
-  const std::int64_t code = status;
-  const std::int64_t ended = TraceClock();
-  TraceLine("child %s ended: exit %s (0x%s), %s ms to start, %s ms to end",
-            {id, code, native::FormatHex32(status), started, ended});
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  const std::int64_t ticks_per_ms = frequency.QuadPart / 1000;
+  Trace("child %s: exit %s (0x%s)", process_id, status,
+        native::FormatHex32(status));
+  Trace("child started %s ms, ended %s ms",
+        (started - trace_start.QuadPart) / ticks_per_ms,
+        (TraceClock() - trace_start.QuadPart) / ticks_per_ms);
 }
 
 }  // namespace mivra::launcher

@@ -17,9 +17,18 @@ namespace mivra::launcher {
 
 // An argument as the call site gave it (it lives until the message is
 // formatted) and its kind; it is read only by AppendTo, so that a call site
-// stores two words per argument. A null C string is shown as an empty one.
+// stores two words per argument. A null C string is shown as an empty one;
+// a number is shown in decimal.
 class MessageArg {
  public:
+  enum Kind : unsigned {
+    kWideText,
+    kWideString,
+    kNarrowText,
+    kNarrowString,
+    kNumber  // std::int64_t
+  };
+
   MessageArg(const wchar_t* wide) : value_(wide), kind_(Kind::kWideText) {}
   MessageArg(const dovex_util::WideString& wide)
       : value_(&wide), kind_(Kind::kWideString) {}
@@ -28,17 +37,13 @@ class MessageArg {
       : value_(&narrow), kind_(Kind::kNarrowString) {}
   MessageArg(const std::int64_t& number)
       : value_(&number), kind_(Kind::kNumber) {}
+  // The value's address (a C string's own pointer) and its kind, as one
+  // word each (the trace carries its arguments so).
+  MessageArg(Kind kind, const void* value) : value_(value), kind_(kind) {}
 
   void AppendTo(dovex_util::WideString& out) const;
 
  private:
-  enum class Kind {
-    kWideText,
-    kWideString,
-    kNarrowText,
-    kNarrowString,
-    kNumber
-  };
   const void* value_;
   Kind kind_;
 };

@@ -48,7 +48,7 @@ std::uint32_t BinaryLauncherBase::RunChildProcessFromPath(
     bool no_window) const {
   dovex_util::WideString program;
   if (FindInPathFolders(name, &program)) {
-    Trace("program %s (%s from PATH)", program, name);
+    Trace("program %s (%s in PATH)", program, name);
     return RunChildProcess(program, arguments, no_window);
   }
   const dovex_util::WideString bare_name = name;

@@ -117,7 +117,7 @@ std::uint32_t JavaBinaryLauncher::Launch() {
   const bool needs_jar = static_cast<std::uint64_t>(classpath.size()) >
                          static_cast<std::uint64_t>(static_cast<std::int64_t>(
                              flags_.classpath_char_limit));
-  Trace("classpath %s characters, limit %s", classpath.size(),
+  Trace("classpath %s chars, limit %s", classpath.size(),
         flags_.classpath_char_limit);
   if (needs_jar) classpath_jar = CreateClasspathJar(classpath);
   java_arguments[1] = needs_jar ? classpath_jar : classpath;

@@ -53,16 +53,22 @@ void ExpectInOrder(const std::vector<std::string>& trace,
   }
 }
 
-// The last line: "child N ended: exit S (0xH), A ms to start, B ms to end".
-void ExpectChildEnd(const std::string& line, const std::string& status,
-                    const std::string& hex) {
+// The last two lines: "child N: exit S (0xH)", then "child started A ms,
+// ended B ms" (from the launcher's start).
+void ExpectChildEnd(const std::vector<std::string>& trace,
+                    const std::string& status, const std::string& hex) {
+  ASSERT_GE(trace.size(), 2u);
+  const std::string& exit_line = trace[trace.size() - 2];
+  EXPECT_TRUE(std::regex_match(
+      exit_line,
+      std::regex("child [1-9][0-9]*: exit " + status + " \\(0x" + hex + "\\)")))
+      << exit_line;
   std::smatch m;
   ASSERT_TRUE(std::regex_match(
-      line, m,
-      std::regex("child ([1-9][0-9]*) ended: exit " + status + " \\(0x" + hex +
-                 "\\), ([0-9]+) ms to start, ([0-9]+) ms to end")))
-      << line;
-  EXPECT_LE(std::stoll(m[2]), std::stoll(m[3])) << line;
+      trace.back(), m,
+      std::regex("child started ([0-9]+) ms, ended ([0-9]+) ms")))
+      << trace.back();
+  EXPECT_LE(std::stoll(m[1]), std::stoll(m[2])) << trace.back();
 }
 
 std::vector<EnvChange> Traced(std::vector<EnvChange> env = {}) {
@@ -98,7 +104,7 @@ TEST(DebugTrace, PythonRun) {
       split.trace,
       {"launcher " + copy, "argv[0] " + copy, "argv[1] a b", "argv[2] \xC3\xA9",
        "info binary_type=Python", "info workspace_name=ws",
-       "info note=caf\xC3\xA9 (as Latin-1)", "RUNFILES_DIR not set",
+       "info note=caf\xC3\xA9 (Latin-1)", "RUNFILES_DIR not set",
        "RUNFILES_MANIFEST_FILE not set",
        "MANIFEST " + copy + ".runfiles/MANIFEST: missing",
        "MANIFEST " + ForwardSlashes(program.copy) + ".runfiles_manifest: used",
@@ -109,7 +115,7 @@ TEST(DebugTrace, PythonRun) {
        "set RUNFILES_MANIFEST_FILE=" + ForwardSlashes(program.copy) +
            ".runfiles_manifest",
        "command line " + Utf8(record.command_line)});
-  ExpectChildEnd(split.trace.back(), "3", "00000003");
+  ExpectChildEnd(split.trace, "3", "00000003");
   // Passed on as it is: a launcher that the program starts traces too.
   EXPECT_EQ(record.env.at(L"DOVEX_LAUNCHER_DEBUG"), L"1");
 }
@@ -130,7 +136,7 @@ TEST(DebugTrace, BashRunAndPythonFromPath) {
                  "program " + shell + " (bash_bin_path)",
                  "set RUNFILES_DIR=" + Utf8(bash.copy) + ".runfiles",
                  "command line " + Utf8(record.command_line)});
-  ExpectChildEnd(split.trace.back(), "0", "00000000");
+  ExpectChildEnd(split.trace, "0", "00000000");
 
   // An interpreter that is no file: python.exe from the folders of PATH.
   ProgramFixture python = PythonProgram(L"trace_python_path");
@@ -139,10 +145,10 @@ TEST(DebugTrace, BashRunAndPythonFromPath) {
   const RunResult from_path =
       python.Run({}, Traced({{L"PATH", python.dir + L";C:\\windows"}}));
   EXPECT_EQ(from_path.exit_code, 0u) << from_path.err;
-  ExpectInOrder(SplitTrace(from_path.err).trace,
-                {"info python_bin_path=", "program " + Utf8(python.dir) +
-                                              "\\python.exe (python.exe from "
-                                              "PATH)"});
+  ExpectInOrder(
+      SplitTrace(from_path.err).trace,
+      {"info python_bin_path=",
+       "program " + Utf8(python.dir) + "\\python.exe (python.exe in PATH)"});
 }
 
 TEST(DebugTrace, JavaRunWithAndWithoutAClasspathJar) {
@@ -165,10 +171,9 @@ TEST(DebugTrace, JavaRunWithAndWithoutAClasspathJar) {
        "program " + java + " (java_bin_path)",
        "Rlocation ws/lib/a.jar -> " + dir + "\\lib\\a.jar",
        "Rlocation ws/lib/b.jar -> " + dir + "\\lib\\b.jar",
-       "classpath " + std::to_string(classpath.size()) +
-           " characters, limit 7000",
+       "classpath " + std::to_string(classpath.size()) + " chars, limit 7000",
        "command line " + Utf8(program.RecordOf(L"java").command_line)});
-  ExpectChildEnd(split.trace.back(), "0", "00000000");
+  ExpectChildEnd(split.trace, "0", "00000000");
   for (const std::string& line : split.trace) {
     EXPECT_EQ(line.rfind("classpath jar", 0), std::string::npos) << line;
   }
@@ -180,9 +185,7 @@ TEST(DebugTrace, JavaRunWithAndWithoutAClasspathJar) {
   EXPECT_EQ(split.rest, "");
   const std::string jar_command = Utf8(program.RecordOf(L"jar").command_line);
   const std::string vm_command = Utf8(program.RecordOf(L"java").command_line);
-  const std::regex jar_line(
-      "classpath jar (.*-classpath\\.jar), 2 Class-Path "
-      "entries");
+  const std::regex jar_line("classpath jar (.*-classpath\\.jar), 2 entries");
   std::string jar;
   for (const std::string& line : split.trace) {
     std::smatch m;
@@ -190,13 +193,13 @@ TEST(DebugTrace, JavaRunWithAndWithoutAClasspathJar) {
   }
   ASSERT_NE(jar, "") << jar_tool.err;
   EXPECT_NE(vm_command.find(jar), std::string::npos) << vm_command;
-  ExpectInOrder(split.trace,
-                {"flag --classpath_limit=10",
-                 "classpath " + std::to_string(classpath.size()) +
-                     " characters, limit 10",
-                 "classpath jar " + jar + ", 2 Class-Path entries",
-                 "Rlocation ws/tools/jar.exe -> " + dir + "\\tools\\jar.exe",
-                 "command line " + jar_command, "command line " + vm_command});
+  ExpectInOrder(
+      split.trace,
+      {"flag --classpath_limit=10",
+       "classpath " + std::to_string(classpath.size()) + " chars, limit 10",
+       "classpath jar " + jar + ", 2 entries",
+       "Rlocation ws/tools/jar.exe -> " + dir + "\\tools\\jar.exe",
+       "command line " + jar_command, "command line " + vm_command});
 
   // Written by the launcher itself: no jar tool in the trace.
   SetEntry(program.entries, "jar_bin_path", std::nullopt);
@@ -210,7 +213,7 @@ TEST(DebugTrace, JavaRunWithAndWithoutAClasspathJar) {
   }
   EXPECT_EQ(commands, 1) << written.err;
   ExpectInOrder(split.trace, {"classpath " + std::to_string(classpath.size()) +
-                              " characters, limit 0"});
+                              " chars, limit 0"});
   bool jar_traced = false;
   for (const std::string& line : split.trace) {
     jar_traced |= std::regex_match(line, jar_line);
@@ -228,12 +231,11 @@ TEST(DebugTrace, FailedLookupNamesTheNearestKeys) {
        "left out",
        "ws/lib/c.jar.bak C:\\x\nthird_party/lib/c.jar C:\\y\nws/bin/tool "
        "C:\\z\n",
-       {"Rlocation ws/lib/c.jar failed: nearest:", "  third_party/lib/c.jar",
-        "  ws/lib/c.jar.bak", "  ws/lib/a.jar"}},
+       {"nearest key third_party/lib/c.jar", "nearest key ws/lib/c.jar.bak",
+        "nearest key ws/lib/a.jar"}},
       {"only keys that share the key's folder",
        "",
-       {"Rlocation ws/lib/c.jar failed: nearest:", "  ws/lib/a.jar",
-        "  ws/lib/b.jar"}},
+       {"nearest key ws/lib/a.jar", "nearest key ws/lib/b.jar"}},
   };
   for (const auto& c : cases) {
     ProgramFixture program = JavaProgram(L"trace_nearest");
@@ -269,7 +271,7 @@ TEST(DebugTrace, NothingCloseToAMissingKey) {
             "LAUNCHER ERROR: Rlocation failed on ws/gen/x.dat, path doesn't "
             "exist in MANIFEST file\r\n");
   ASSERT_FALSE(split.trace.empty());
-  EXPECT_EQ(split.trace.back(), "Rlocation ws/gen/x.dat failed: nothing close");
+  EXPECT_EQ(split.trace.back(), "no key near ws/gen/x.dat");
 }
 
 TEST(DebugTrace, FileFormAppendsAcrossRuns) {
@@ -288,7 +290,7 @@ TEST(DebugTrace, FileFormAppendsAcrossRuns) {
   int ends = 0;
   for (const std::string& line : split.trace) {
     starts += line == "launcher " + Utf8(program.copy);
-    ends += line.rfind("child ", 0) == 0;
+    ends += line.rfind("child started ", 0) == 0;
   }
   EXPECT_EQ(starts, 2) << bytes;
   EXPECT_EQ(ends, 2) << bytes;
@@ -323,8 +325,8 @@ TEST(DebugTrace, UnopenableFileIsReportedOnceAndTheRunGoesOn) {
     reason.pop_back();
   }
   // One line, and no trace anywhere.
-  EXPECT_EQ(result.err, "LAUNCHER ERROR: Cannot open the trace file " +
-                            Utf8(log) + ": (error: 3): " + reason + "\r\n");
+  EXPECT_EQ(result.err, "LAUNCHER ERROR: Cannot open trace file " + Utf8(log) +
+                            ": (error: 3): " + reason + "\r\n");
   EXPECT_TRUE(program.RecordOf(L"python").present);
   EXPECT_FALSE(FileExists(log));
 }

@@ -65,7 +65,7 @@ TEST(DebugTrace, LaunchEntriesSayWhichReadingTheyGot) {
   } cases[] = {
       {"plain", L"plain", "info key=plain\n"},
       {"caf\xC3\xA9", L"caf\u00E9", "info key=caf\xC3\xA9\n"},
-      {"caf\xE9", L"caf\u00E9", "info key=caf\xC3\xA9 (as Latin-1)\n"},
+      {"caf\xE9", L"caf\u00E9", "info key=caf\xC3\xA9 (Latin-1)\n"},
       {"\xF0\x9F\x98\x80", L"\U0001F600", "info key=\xF0\x9F\x98\x80\n"},
       {"", L"", "info key=\n"},
   };
@@ -89,16 +89,13 @@ TEST(DebugTrace, NearestKeysOfAFailedLookup) {
   RunfilesManifest manifest;
   ASSERT_TRUE(manifest.Feed(manifest_text.data(), manifest_text.size()));
   ASSERT_TRUE(manifest.Finish());
-  EXPECT_EQ(
-      Traced([&] { TraceNearestKeys(manifest, L"ws/pkg/data/x.txt"); }),
-      (std::vector<std::string>{
-          "LAUNCHER DEBUG: Rlocation ws/pkg/data/x.txt failed: nearest:\n",
-          "LAUNCHER DEBUG:   ws/other/x.txt\n",
-          "LAUNCHER DEBUG:   ws/pkg/data/y.txt\n"}));
-  EXPECT_EQ(
-      Traced([&] { TraceNearestKeys(manifest, L"ws/tools/jar.exe"); }),
-      (std::vector<std::string>{"LAUNCHER DEBUG: Rlocation "
-                                "ws/tools/jar.exe failed: nothing close\n"}));
+  EXPECT_EQ(Traced([&] { TraceNearestKeys(manifest, L"ws/pkg/data/x.txt"); }),
+            (std::vector<std::string>{
+                "LAUNCHER DEBUG: nearest key ws/other/x.txt\n",
+                "LAUNCHER DEBUG: nearest key ws/pkg/data/y.txt\n"}));
+  EXPECT_EQ(Traced([&] { TraceNearestKeys(manifest, L"ws/tools/jar.exe"); }),
+            (std::vector<std::string>{
+                "LAUNCHER DEBUG: no key near ws/tools/jar.exe\n"}));
 }
 
 }  // namespace
