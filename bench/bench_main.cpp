@@ -3,7 +3,9 @@
 //   bench.exe                 runs every benchmark and prints the tables
 //   bench.exe java            only the Java launcher's (classpath jar work,
 //                             Launch with large classpaths)
-//   bench.exe manifest        only the MANIFEST's (loading, Java lookups)
+//   bench.exe manifest        only the MANIFEST's (loading, Java lookups,
+//                             the trace's nearest keys)
+//   bench.exe nearest         only the trace's nearest keys
 //   bench.exe --rounds=N      launcher overhead with N rounds (default 60)
 //   bench.exe --child=MODE .. one measurement in a fresh process (used by
 //                             bench.exe itself; see manifest_load_modes.h)
@@ -18,6 +20,7 @@
 #include "bench/java_launch_bench.h"
 #include "bench/manifest_bench.h"
 #include "bench/manifest_load_modes.h"
+#include "bench/nearest_keys_bench.h"
 #include "bench/process_figures.h"
 #include "bench/startup_overhead.h"
 #include "tests/support/test_support.h"
@@ -54,11 +57,12 @@ int RunChild(const std::wstring& mode, int argc, wchar_t** argv) {
   bench::Die("unknown child mode");
 }
 
-// Variables inherited from an outer run would redirect the launchers that
-// the benchmark starts.
+// Variables inherited from an outer run would redirect (or trace) the
+// launchers that the benchmark starts.
 void ForgetRunfilesVariables() {
-  for (const wchar_t* name : {L"RUNFILES_MANIFEST_FILE", L"RUNFILES_DIR",
-                              L"RUNFILES_MANIFEST_ONLY", L"JAVA_RUNFILES"}) {
+  for (const wchar_t* name :
+       {L"RUNFILES_MANIFEST_FILE", L"RUNFILES_DIR", L"RUNFILES_MANIFEST_ONLY",
+        L"JAVA_RUNFILES", L"DOVEX_LAUNCHER_DEBUG"}) {
     if (!SetEnvironmentVariableW(name, nullptr) &&
         GetLastError() != ERROR_ENVVAR_NOT_FOUND) {
       bench::DieWithLastError("SetEnvironmentVariableW");
@@ -78,6 +82,7 @@ int wmain(int argc, wchar_t** argv) {
   bool java_only = false;
   bool manifest_only = false;
   bool startup_only = false;
+  bool nearest_only = false;
   for (int i = 1; i < argc; ++i) {
     const std::wstring arg = argv[i];
     if (arg.rfind(L"--rounds=", 0) == 0) {
@@ -88,13 +93,23 @@ int wmain(int argc, wchar_t** argv) {
       manifest_only = true;
     } else if (arg == L"startup") {
       startup_only = true;
+    } else if (arg == L"nearest") {
+      nearest_only = true;
     } else {
-      bench::Die("usage: bench.exe [java|manifest|startup] [--rounds=N]");
+      bench::Die(
+          "usage: bench.exe [java|manifest|startup|nearest] [--rounds=N]");
     }
   }
   ForgetRunfilesVariables();
+  if (nearest_only) {
+    bench::RunNearestKeysBench();
+    return 0;
+  }
   const std::wstring scratch = testing_support::FreshDir(L"bench");
-  if (!java_only && !startup_only) bench::RunManifestBench(scratch);
+  if (!java_only && !startup_only) {
+    bench::RunManifestBench(scratch);
+    bench::RunNearestKeysBench();
+  }
   if (!java_only && !manifest_only) {
     bench::RunStartupOverheadBench(scratch, rounds);
   }
