@@ -64,6 +64,12 @@ dovex_util::WideString JavaBinaryLauncher::ComputeJunctionBase() const {
 }
 
 void JavaBinaryLauncher::RemoveClasspathJunctions() {
+  SetFatalErrorCleanup(nullptr, nullptr);
+  // Whichever the run had made: the jar (written by the jar tool or by the
+  // launcher), the launcher's half-written jar, the jar tool's manifest.
+  for (const wchar_t* suffix : kRunFileSuffixes) {
+    EraseFile(RunFilePath(program_, run_id_, suffix));
+  }
   RemoveDeadRunLeftovers(junction_base_, program_, &junction_run_);
 }
 
@@ -76,11 +82,19 @@ dovex_util::WideString JavaBinaryLauncher::CreateClasspathJar(
   RemoveDeadRunLeftovers(junction_base_, program_);
   // Taking the run's lock creates the base too. Its parent is the folder
   // of the running launcher, which exists: there is no parent to make.
-  const dovex_util::WideString run_id = RandomAlnumString(10);
+  run_id_ = RandomAlnumString(10);
+  const dovex_util::WideString& run_id = run_id_;
   if (!junction_run_.Acquire(junction_base_, run_id)) {
     FatalLauncherError("CreateClasspathJar failed: cannot take %s: %hs",
                        junction_run_.folder(), LastErrorReasonLine());
   }
+  // From here on the run has files of its own: a fatal error removes them
+  // as the end of the run would.
+  SetFatalErrorCleanup(
+      [](void* launcher) {
+        static_cast<JavaBinaryLauncher*>(launcher)->RemoveClasspathJunctions();
+      },
+      this);
 
   const dovex_util::ByteString manifest = ClassPathManifestBytes(
       ClassPathTextFor(classpath, manifest_dir, junction_run_.folder()));
