@@ -2,6 +2,17 @@
 
 namespace mivra::launcher {
 
+bool IsRunId(const dovex_util::WideString& name) {
+  if (name.size() != kRunIdLength) return false;
+  for (const wchar_t c : name) {
+    if (!((c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') ||
+          (c >= L'a' && c <= L'z'))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 dovex_util::WideString RunFilePath(const dovex_util::WideString& program_path,
                                    const dovex_util::WideString& run_id,
                                    const wchar_t* suffix) {

@@ -65,11 +65,7 @@ dovex_util::WideString JavaBinaryLauncher::ComputeJunctionBase() const {
 
 void JavaBinaryLauncher::RemoveClasspathJunctions() {
   SetFatalErrorCleanup(nullptr, nullptr);
-  // Whichever the run had made: the jar (written by the jar tool or by the
-  // launcher), the launcher's half-written jar, the jar tool's manifest.
-  for (const wchar_t* suffix : kRunFileSuffixes) {
-    EraseFile(RunFilePath(program_, run_id_, suffix));
-  }
+  EraseRunFiles(program_, run_id_);
   RemoveDeadRunLeftovers(junction_base_, program_, &junction_run_);
 }
 
@@ -82,7 +78,7 @@ dovex_util::WideString JavaBinaryLauncher::CreateClasspathJar(
   RemoveDeadRunLeftovers(junction_base_, program_);
   // Taking the run's lock creates the base too. Its parent is the folder
   // of the running launcher, which exists: there is no parent to make.
-  run_id_ = RandomAlnumString(10);
+  run_id_ = RandomAlnumString(kRunIdLength);
   const dovex_util::WideString& run_id = run_id_;
   if (!junction_run_.Acquire(junction_base_, run_id)) {
     FatalLauncherError("CreateClasspathJar failed: cannot take %s: %hs",

@@ -40,15 +40,21 @@ class JunctionRun {
 // Clears what dead runs left below base: their junctions and folders, their
 // leftover locks, and the classpath jar, half-written jar and jar manifest
 // named after them (classpath_jar_names.h). Live runs' folders are left
-// alone. Removes base itself when nothing is left in it. One run at a time
-// does this, under base + ".lock"; a run that cannot take that lock within
-// seconds leaves the clearing to a later run. ending_run, when given, is
-// released first, under the same lock (or without it, when it cannot be
-// had: its folder is its own), so that no run ever clears from a listing
-// that this release has made stale.
+// alone, and so is every entry whose name is not a run's (R, R.lock). Removes
+// base itself when nothing is left in it. One run at a time does this, under
+// base + ".lock"; a run that cannot take that lock within seconds leaves the
+// clearing to a later run. ending_run, when given, is released first, under the
+// same lock (or without it, when it cannot be had: its folder is its own), so
+// that no run ever clears from a listing that this release has made stale.
 void RemoveDeadRunLeftovers(const dovex_util::WideString& base,
                             const dovex_util::WideString& program_path,
                             JunctionRun* ending_run = nullptr);
+
+// Erases whichever files the run run_id of the program had made beside it:
+// the jar (written by the jar tool or by the launcher), the launcher's
+// half-written jar, the jar tool's manifest (classpath_jar_names.h).
+void EraseRunFiles(const dovex_util::WideString& program_path,
+                   const dovex_util::WideString& run_id);
 
 // Removes the junctions and empty folders straight in folder (never what a
 // junction leads to, never a folder that holds anything), then folder

@@ -15,33 +15,44 @@ namespace mivra::launcher {
 namespace {
 
 constexpr wchar_t kLockSuffix[] = L".lock";
+constexpr std::size_t kLockSuffixLength =
+    sizeof kLockSuffix / sizeof(wchar_t) - 1;
 
 // The lock beside path (path + ".lock"), in the form the system is given.
 dovex_util::WideString LockPathFor(const dovex_util::WideString& path) {
   return ToAbsoluteWindowsPath(path + kLockSuffix);
 }
 
-bool IsLockPath(const dovex_util::WideString& path) {
-  constexpr std::size_t kLength = sizeof kLockSuffix / sizeof(wchar_t) - 1;
-  return path.size() >= kLength &&
-         path.compare(path.size() - kLength, kLength, kLockSuffix) == 0;
+// R.lock: a run's lock, whose folder may be gone.
+bool IsRunLockName(const dovex_util::WideString& name) {
+  return name.size() == kRunIdLength + kLockSuffixLength &&
+         name.compare(kRunIdLength, kLockSuffixLength, kLockSuffix) == 0 &&
+         IsRunId(name.substr(0, kRunIdLength));
 }
 
-void ReportFailedRemoval() {
-  PrintLauncherError("Failed to delete junction directory: %hs",
-                     LastErrorReason());
-}
+// The paths reported in this process.
+dovex_util::WideStringList reported_paths;
 
-// The folders ReportReparsePoint has reported in this process.
-dovex_util::WideStringList reported_reparse_points;
-
-// Once per folder and run (a run clears before and after the VM), and the
-// run goes on: the folder is left as it is.
-void ReportReparsePoint(const dovex_util::WideString& folder) {
-  for (const dovex_util::WideString& earlier : reported_reparse_points) {
-    if (earlier == folder) return;
+// Whether path is reported for the first time: each is reported once per
+// run (a run clears before and after the VM), and the run goes on.
+bool IsFirstReportOf(const dovex_util::WideString& path) {
+  for (const dovex_util::WideString& earlier : reported_paths) {
+    if (earlier == path) return false;
   }
-  reported_reparse_points.push_back(folder);
+  reported_paths.push_back(path);
+  return true;
+}
+
+void ReportFailedRemoval(const dovex_util::WideString& path) {
+  const dovex_util::ByteString reason = LastErrorReasonLine();
+  if (IsFirstReportOf(path)) {
+    PrintLauncherError("Failed to delete %s: %hs", path, reason);
+  }
+}
+
+// The folder is left as it is.
+void ReportReparsePoint(const dovex_util::WideString& folder) {
+  if (!IsFirstReportOf(folder)) return;
   PrintLauncherError(
       "Not clearing %s: it is a junction or symbolic link, not a folder of "
       "this program",
@@ -141,6 +152,13 @@ bool JunctionRun::Acquire(const dovex_util::WideString& base,
   return false;
 }
 
+void EraseRunFiles(const dovex_util::WideString& program_path,
+                   const dovex_util::WideString& run_id) {
+  for (const wchar_t* suffix : kRunFileSuffixes) {
+    EraseFile(RunFilePath(program_path, run_id, suffix));
+  }
+}
+
 void JunctionRun::Release() {
   if (!lock_) return;
   RemoveJunctionFolder(folder_);
@@ -154,12 +172,16 @@ void RemoveJunctionFolder(const dovex_util::WideString& folder) {
   // Junctions go as links (what they lead to is never touched), and so do
   // empty folders: one made for a junction that the file system refused.
   // Removing a folder never removes what it holds: anything else stays,
-  // and is reported.
+  // and is reported; the folder that holds it then says nothing more.
+  bool emptied = true;
   for (const dovex_util::WideString& path : listing.paths()) {
-    if (!EraseDirectory(path)) ReportFailedRemoval();
+    if (!EraseDirectory(path)) {
+      ReportFailedRemoval(path);
+      emptied = false;
+    }
   }
   pinned.Release();
-  if (!EraseDirectory(folder)) ReportFailedRemoval();
+  if (!EraseDirectory(folder) && emptied) ReportFailedRemoval(folder);
 }
 
 void RemoveDeadRunLeftovers(const dovex_util::WideString& base,
@@ -178,29 +200,29 @@ void RemoveDeadRunLeftovers(const dovex_util::WideString& base,
   dovex_util::PinnedDirectoryW pinned(base);
   dovex_util::DirectoryListingW listing;
   if (!ListUnlessLink(pinned, base, &listing)) return;
+  // Only what runs make is touched: R folders and R.lock files. Anything
+  // else there was put there by someone else, and is left alone.
   for (std::size_t i = 0; i < listing.size(); ++i) {
     const dovex_util::WideString& path = listing.path(i);
-    if (listing.IsDirectory(i)) {
-      if (!RunIsDead(LockPathFor(path))) continue;
-      RemoveJunctionFolder(path);
-      const dovex_util::WideString run_id = PathBaseName(path);
-      // The jar (written by the jar tool or by the launcher), the
-      // launcher's half-written jar, the jar tool's manifest: whichever
-      // the dead run had made.
-      for (const wchar_t* suffix : kRunFileSuffixes) {
-        EraseFile(RunFilePath(program_path, run_id, suffix));
+    const dovex_util::WideString name = PathBaseName(path);
+    if (IsRunId(name)) {
+      if (listing.IsDirectory(i)) {
+        if (!RunIsDead(LockPathFor(path))) continue;
+        RemoveJunctionFolder(path);
+        EraseRunFiles(program_path, name);
+      } else if (!EraseDirectory(path)) {
+        // A junction in a run folder's place belongs to no live run; it
+        // goes as a link.
+        ReportFailedRemoval(path);
       }
-    } else if (IsLockPath(path)) {
+    } else if (IsRunLockName(name)) {
       RunIsDead(path);  // a lock whose folder is gone: delete if stale
-    } else if (!EraseDirectory(path)) {
-      // A junction straight below the base belongs to no live run.
-      ReportFailedRemoval();
     }
   }
   pinned.Release();
-  // Succeeds only when no live run is left in it.
+  // Succeeds only when nothing is left in it: no live run, nothing foreign.
   if (!EraseDirectory(base) && GetLastError() != ERROR_DIR_NOT_EMPTY) {
-    ReportFailedRemoval();
+    ReportFailedRemoval(base);
   }
 }
 

@@ -521,4 +521,53 @@ TEST(ClasspathJar, DeadRunsAreClearedLiveRunsKept) {
   EXPECT_FALSE(FileExists(program.dir + L"\\tool-LiveRun003-classpath.jar"));
 }
 
+TEST(ClasspathJar, WhatRunsDidNotMakeInTheBaseIsLeftAloneSilently) {
+  ProgramFixture program = JavaProgram(L"jar_foreign");
+  const std::wstring base = JunctionBase(program);
+  CreateDirectoryW(base.c_str(), nullptr);
+  // Names no run makes: a file, a folder with a file in it, a file that
+  // ends like a lock, a folder with a name a letter too long for a run.
+  WriteFileBytes(base + L"\\notes.txt", "n");
+  CreateDirectoryW((base + L"\\stuff").c_str(), nullptr);
+  WriteFileBytes(base + L"\\stuff\\inside.txt", "i");
+  WriteFileBytes(base + L"\\mine.lock", "l");
+  CreateDirectoryW((base + L"\\NotARun0001").c_str(), nullptr);
+  for (int run = 0; run < 2; ++run) {
+    RunWithJar(program);
+    EXPECT_EQ(ReadFileBytes(base + L"\\notes.txt"), "n");
+    EXPECT_EQ(ReadFileBytes(base + L"\\stuff\\inside.txt"), "i");
+    EXPECT_EQ(ReadFileBytes(base + L"\\mine.lock"), "l");
+    EXPECT_TRUE(DirExists(base + L"\\NotARun0001"));
+    // The base stays for what it holds; nothing of the runs is left.
+    EXPECT_EQ(Leftovers(program), std::vector<std::wstring>{L"tool.exe.j"});
+  }
+}
+
+TEST(ClasspathJar, WhatCannotBeClearedOfADeadRunIsReportedByPathOnce) {
+  ProgramFixture program = JavaProgram(L"jar_dead_run_held");
+  const std::wstring base = JunctionBase(program);
+  // A dead run's folder that someone put a file into: not a junction, so
+  // it stays, and with it the folder.
+  PlantRunLeftovers(program, L"DeadRun001");
+  WriteFileBytes(base + L"\\DeadRun001\\keep.txt", "k");
+  std::string lower_dir = Utf8(program.dir);
+  for (char& ch : lower_dir) ch = static_cast<char>(tolower(ch));
+  // Once in a run, though the run clears before and after its VM; the
+  // line holds the reason and no empty line follows it.
+  const std::string report =
+      "LAUNCHER ERROR: Failed to delete " + lower_dir +
+      "\\tool.exe.j\\DeadRun001\\keep.txt: (error: 267): " +
+      std::regex_replace(SystemMessageA(ERROR_DIRECTORY),
+                         std::regex("[\r\n]+$"), "") +
+      "\r\n";
+  for (int run = 0; run < 2; ++run) {
+    const RunResult result = program.Run({L"--classpath_limit=0"});
+    EXPECT_EQ(result.exit_code, 0u);
+    EXPECT_EQ(result.err, report);
+    EXPECT_EQ(ReadFileBytes(base + L"\\DeadRun001\\keep.txt"), "k");
+    // The rest of the dead run is gone.
+    EXPECT_FALSE(FileExists(program.dir + L"\\tool-DeadRun001-classpath.jar"));
+  }
+}
+
 }  // namespace
