@@ -6,6 +6,7 @@
 #include "launcher/java/junction_run.h"
 #include "launcher/java/path_names.h"
 #include "launcher/last_error_reason.h"
+#include "native/windows/error_messages.h"
 #include "util/directory_pinned.h"
 #include "util/scoped_handle.h"
 #include "util/wide_string_list.h"
@@ -132,10 +133,11 @@ bool JunctionRun::Acquire(const dovex_util::WideString& base,
   // parent to make (its parent is the launcher's own folder). A base that
   // is there already is the usual case; any other failure is the one to
   // report.
+  bool taken = false;
   for (int attempt = 0; attempt < 8; ++attempt) {
     if (!CreateDirectoryW(extended_base.c_str(), nullptr) &&
         GetLastError() != ERROR_ALREADY_EXISTS) {
-      return false;
+      break;
     }
     HANDLE handle = CreateFileW(
         lock_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
@@ -145,11 +147,34 @@ bool JunctionRun::Acquire(const dovex_util::WideString& base,
       // The folder comes after the lock, so that a folder without a
       // deletable lock is always a dead run's.
       const dovex_util::WideString folder = ToAbsoluteWindowsPath(folder_);
-      return CreateDirectoryW(folder.c_str(), nullptr) != 0;
+      taken = CreateDirectoryW(folder.c_str(), nullptr) != 0;
+      break;
     }
-    if (GetLastError() != ERROR_PATH_NOT_FOUND) return false;
+    if (GetLastError() != ERROR_PATH_NOT_FOUND) break;
   }
-  return false;
+  denied_ = !taken && GetLastError() == ERROR_ACCESS_DENIED;
+  return taken;
+}
+
+bool TemporaryProgramPath(const dovex_util::WideString& program_path,
+                          const dovex_util::WideString& junction_base,
+                          dovex_util::WideString* temporary_program_path) {
+  wchar_t folder[MAX_PATH + 1];
+  // The length without the terminator; the folder ends in a backslash.
+  const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+  if (length == 0 || length > MAX_PATH) return false;
+  // FNV-1a, 64 bits.
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const wchar_t c : junction_base) {
+    hash = (hash ^ static_cast<std::uint64_t>(c)) * 1099511628211ull;
+  }
+  dovex_util::WideString path(folder, length);
+  path += PathBaseName(program_path);
+  path += L'-';
+  path += native::FormatHex32(static_cast<std::uint32_t>(hash >> 32));
+  path += native::FormatHex32(static_cast<std::uint32_t>(hash));
+  *temporary_program_path = std::move(path);
+  return true;
 }
 
 void EraseRunFiles(const dovex_util::WideString& program_path,
