@@ -2,9 +2,10 @@
 
 namespace mivra::launcher {
 
-bool IsRunId(const dovex_util::WideString& name) {
-  if (name.size() != kRunIdLength) return false;
-  for (const wchar_t c : name) {
+bool IsRunId(const wchar_t* name, std::size_t length) {
+  if (length != kRunIdLength) return false;
+  for (const wchar_t* end = name + length; name != end; ++name) {
+    const wchar_t c = *name;
     if (!((c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') ||
           (c >= L'a' && c <= L'z'))) {
       return false;

@@ -28,7 +28,7 @@ dovex_util::WideString LockPathFor(const dovex_util::WideString& path) {
 bool IsRunLockName(const dovex_util::WideString& name) {
   return name.size() == kRunIdLength + kLockSuffixLength &&
          name.compare(kRunIdLength, kLockSuffixLength, kLockSuffix) == 0 &&
-         IsRunId(name.substr(0, kRunIdLength));
+         IsRunId(name.data(), kRunIdLength);
 }
 
 // The paths reported in this process.
@@ -230,7 +230,7 @@ void RemoveDeadRunLeftovers(const dovex_util::WideString& base,
   for (std::size_t i = 0; i < listing.size(); ++i) {
     const dovex_util::WideString& path = listing.path(i);
     const dovex_util::WideString name = PathBaseName(path);
-    if (IsRunId(name)) {
+    if (IsRunId(name.data(), name.size())) {
       if (listing.IsDirectory(i)) {
         if (!RunIsDead(LockPathFor(path))) continue;
         RemoveJunctionFolder(path);

@@ -156,27 +156,25 @@ JunctionStatus CreateJunctionUsing(
     }
     return kJunctionOk;
   }
-  if (!is_reparse_point) {
-    // A file or an ordinary directory: what kind does not matter.
-    dovex_util::WideString message;
-    dovex_util::AppendAscii("already there and not a junction: ", &message);
-    AppendHex(L"attr=0x", attributes, &message);
-    Report(error, __LINE__, L"CreateJunction", path, message);
-    return kJunctionPathTaken;
+  // A file or an ordinary directory (what kind does not matter), or a
+  // reparse point: is it a junction to the target?
+  JunctionStatus status = kJunctionPathTaken;
+  const char* reason = "already there and not a junction";
+  if (is_reparse_point) {
+    if (!calls.device_io_control(
+            handle.Get(), FSCTL_GET_REPARSE_POINT, nullptr, 0, data,
+            static_cast<DWORD>(kReparseDataBufferSize), &returned, nullptr)) {
+      Report(error, __LINE__, L"DeviceIoControl", path, calls.get_last_error());
+      return kJunctionFailed;
+    }
+    if (ReparseDataLeadsTo(data, returned, target)) return kJunctionOk;
+    status = kJunctionPointsElsewhere;
+    reason = "already a link that leads elsewhere";
   }
-
-  if (!calls.device_io_control(
-          handle.Get(), FSCTL_GET_REPARSE_POINT, nullptr, 0, data,
-          static_cast<DWORD>(kReparseDataBufferSize), &returned, nullptr)) {
-    Report(error, __LINE__, L"DeviceIoControl", path, calls.get_last_error());
-    return kJunctionFailed;
-  }
-  if (ReparseDataLeadsTo(data, returned, target)) return kJunctionOk;
   dovex_util::WideString message;
-  dovex_util::AppendAscii("already a link, and not to ", &message);
-  message += target;
+  dovex_util::AppendAscii(reason, &message);
   Report(error, __LINE__, L"CreateJunction", path, message);
-  return kJunctionPointsElsewhere;
+  return status;
 }
 
 }  // namespace mivra::native

@@ -6,7 +6,9 @@
 
 namespace {
 
-using mivra::launcher::IsRunId;
+bool IsRunId(const std::wstring& name) {
+  return mivra::launcher::IsRunId(name.data(), name.size());
+}
 
 TEST(ClasspathJarNames, RunFilesAreNamedAfterTheProgramAndTheRun) {
   EXPECT_EQ(mivra::launcher::ClasspathJarPath(L"c:\\b\\app", L"Ab3dEf6hIj"),

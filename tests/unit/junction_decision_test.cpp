@@ -222,13 +222,10 @@ std::vector<Case> Cases() {
   const OpenResult ok = {true, 0};
   const auto fails = [](DWORD error) { return OpenResult{false, error}; };
   const std::wstring p = L"\\\\?\\c:\\j";
-  const auto taken = [&p](DWORD attributes) {
-    return L"CreateJunction(" + p +
-           L"): already there and not a junction: attr=0x" +
-           FormatHex32(attributes);
-  };
+  const std::wstring taken =
+      L"CreateJunction(" + p + L"): already there and not a junction";
   const std::wstring elsewhere =
-      L"CreateJunction(" + p + L"): already a link, and not to c:\\t";
+      L"CreateJunction(" + p + L"): already a link that leads elsewhere";
   std::vector<Case> cases = {
       {"nothing there: made and written",
        {kNoError, {ok}, kNoError, kDir},
@@ -271,26 +268,26 @@ std::vector<Case> Cases() {
        {ERROR_ALREADY_EXISTS, {ok}, kNoError, kDir},
        kJunctionPathTaken,
        {kMkdir, kOpenToInspect, kInfo},
-       "taken",
-       taken(kDir)},
+       "in the way",
+       taken},
       {"a file is there",
        {ERROR_ALREADY_EXISTS, {ok}, kNoError, FILE_ATTRIBUTE_ARCHIVE},
        kJunctionPathTaken,
        {kMkdir, kOpenToInspect, kInfo},
-       "taken",
-       taken(FILE_ATTRIBUTE_ARCHIVE)},
+       "in the way",
+       taken},
       {"made, but it did not open for writing: inspected as found",
        {kNoError, {fails(ERROR_ACCESS_DENIED), ok}, kNoError, kDir},
        kJunctionPathTaken,
        {kMkdir, kOpenForWrite, kOpenToInspect, kInfo},
-       "taken",
-       taken(kDir)},
+       "in the way",
+       taken},
       {"made, open for writing gives NULL: inspected as found",
        {kNoError, {{false, ERROR_ACCESS_DENIED, true}, ok}, kNoError, kDir},
        kJunctionPathTaken,
        {kMkdir, kOpenForWrite, kOpenToInspect, kInfo},
-       "taken",
-       taken(kDir)},
+       "in the way",
+       taken},
       {"made, and a reparse point by the time it is opened",
        {kNoError,
         {ok},
@@ -318,7 +315,7 @@ std::vector<Case> Cases() {
         JunctionData(L"c:\\u")},
        kJunctionPointsElsewhere,
        {kMkdir, kOpenToInspect, kInfo, kGet},
-       "elsewhere",
+       "in the way",
        elsewhere},
       // Read in the junction layout this data would lead to the target;
       // its tag says it is no junction.
@@ -331,7 +328,7 @@ std::vector<Case> Cases() {
         WithTag(JunctionData(L"c:\\t"), IO_REPARSE_TAG_SYMLINK)},
        kJunctionPointsElsewhere,
        {kMkdir, kOpenToInspect, kInfo, kGet},
-       "elsewhere",
+       "in the way",
        elsewhere},
       {"a junction whose substitute name has another length",
        {ERROR_ALREADY_EXISTS,
@@ -342,7 +339,7 @@ std::vector<Case> Cases() {
         JunctionData(L"c:\\t\\")},
        kJunctionPointsElsewhere,
        {kMkdir, kOpenToInspect, kInfo, kGet},
-       "elsewhere",
+       "in the way",
        elsewhere},
       {"reparse data too short to hold its name",
        {ERROR_ALREADY_EXISTS,
@@ -353,7 +350,7 @@ std::vector<Case> Cases() {
         JunctionData(L"c:\\t", 20)},
        kJunctionPointsElsewhere,
        {kMkdir, kOpenToInspect, kInfo, kGet},
-       "elsewhere",
+       "in the way",
        elsewhere},
       {"reading the reparse data fails",
        {ERROR_ALREADY_EXISTS, {ok}, kNoError, kReparseDir, 4390},

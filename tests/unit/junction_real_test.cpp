@@ -67,12 +67,12 @@ TEST(JunctionOnDisk, WhatIsInTheWay) {
   WriteFileBytes(ordinary + L"\\inside", "x");
 
   const std::wstring p = L"\\\\?\\" + dir;
-  const std::wstring taken = L"): already there and not a junction: attr=0x";
+  const std::wstring taken = L"): already there and not a junction";
   const struct {
     const char* situation;
     std::wstring path;
     int status;
-    // The report after "ERROR: file(line): ", up to the attributes' digits.
+    // The report after "ERROR: file(line): ".
     std::wstring report;
   } cases[] = {
       {"parent missing", dir + L"\\missing\\j", kJunctionPathVanished,
@@ -83,7 +83,7 @@ TEST(JunctionOnDisk, WhatIsInTheWay) {
       {"a file, prefixed", L"\\\\?\\" + file, kJunctionPathTaken,
        L"CreateJunction(" + p + L"\\file" + taken},
       {"an ordinary directory", ordinary, kJunctionPathTaken,
-       L"CreateJunction(" + p + L"\\ordinary" + taken + L"00000010"},
+       L"CreateJunction(" + p + L"\\ordinary" + taken},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.situation);
@@ -93,7 +93,7 @@ TEST(JunctionOnDisk, WhatIsInTheWay) {
     const std::size_t at = text.find(L"): ");
     ASSERT_NE(at, std::wstring::npos) << Utf8(error);
     EXPECT_EQ(text.rfind(L"ERROR: ", 0), 0u) << Utf8(error);
-    EXPECT_EQ(text.substr(at + 3, c.report.size()), c.report) << Utf8(error);
+    EXPECT_EQ(text.substr(at + 3), c.report) << Utf8(error);
   }
   EXPECT_FALSE(DirExists(dir + L"\\missing"));
   EXPECT_EQ(ReadFileBytes(file), "content");
@@ -113,7 +113,7 @@ TEST(JunctionOnDisk, PathHeldWithoutSharingIsStillInspected) {
   dovex_util::WideString error;
   EXPECT_EQ(CreateJunction(held_path, L"c:\\t", &error), kJunctionPathTaken);
   EXPECT_NE(error.find(L"): CreateJunction(\\\\?\\" + held_path +
-                       L"): already there and not a junction: attr=0x"),
+                       L"): already there and not a junction"),
             std::wstring::npos)
       << Utf8(error);
 }
