@@ -96,8 +96,12 @@ class CleanupLock {
           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
       if (handle_.IsValid()) return;
       const DWORD error = GetLastError();
-      // Held by another run, or being deleted as its holder lets go.
-      if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) {
+      // Held by another run, or being deleted as its holder lets go; but
+      // a lock refused where there is none is a folder that this user
+      // cannot write in, which no waiting changes.
+      if (error != ERROR_SHARING_VIOLATION &&
+          (error != ERROR_ACCESS_DENIED ||
+           GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)) {
         return;
       }
       Sleep(kPauseMs);

@@ -27,7 +27,7 @@ fail() { printf 'FAIL %s\n' "$1"; failures=$((failures + 1)); }
 drive_c="$(readlink -f "$WINEPREFIX/dosdevices/c:")"
 work="$(mktemp -d "$drive_c/read-only-program.XXXXXX")"
 unlock() {
-  for d in "$work"/app*; do
+  for d in "$work"/app*/tool.exe.j "$work"/app*; do
     [ -d "$d" ] || continue
     chattr -i "$d" 2>/dev/null || true
     chmod u+w "$d" 2>/dev/null || true
@@ -116,6 +116,20 @@ done
 [ "$(ls -A app1)" = "$before" ] || fail "the read-only folder changed: $(ls -A app1)"
 [ "${hashes[0]}" = "${hashes[1]}" ] || fail "one program, two names: ${hashes[*]}"
 [ "${hashes[0]}" != "${hashes[2]}" ] || fail "two programs, one name: ${hashes[*]}"
+
+# A junction base left beside the program by someone who could write
+# there (read-only to this user as well, as it inherits the folder's
+# access list on Windows): the run goes to the temporary folder all the
+# same, without a word, and leaves the base as it was.
+program app4 a.jar
+mkdir app4/tool.exe.j
+make_read_only app4/tool.exe.j
+make_read_only app4
+run app4
+[ "$status" -eq 0 ] && [ -z "$err" ] || fail "app4: the run ended with $status: $err"
+[[ "$(record_arg java 2)" == "$temp"\\tool-* ]] || fail "app4: the VM got $(record_arg java 2)"
+[ -d app4/tool.exe.j ] && [ -z "$(ls -A app4/tool.exe.j)" ] || fail "app4: the base changed"
+[ -z "$(temp_files)" ] || fail "app4: left in $temp: $(temp_files)"
 
 # An entry on another drive than the temporary folder: its junction is
 # asked for in the temporary base (and refused by Wine), and the run
