@@ -96,12 +96,14 @@ class CleanupLock {
           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
       if (handle_.IsValid()) return;
       const DWORD error = GetLastError();
-      // Held by another run, or being deleted as its holder lets go; but
-      // a lock refused where there is none is a folder that this user
+      // Held by another run, or being deleted as its holder lets go (a
+      // file being deleted refuses even a look at its attributes); but a
+      // lock refused where there is none is a folder that this user
       // cannot write in, which no waiting changes.
       if (error != ERROR_SHARING_VIOLATION &&
           (error != ERROR_ACCESS_DENIED ||
-           GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)) {
+           (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
+            GetLastError() == ERROR_FILE_NOT_FOUND))) {
         return;
       }
       Sleep(kPauseMs);
