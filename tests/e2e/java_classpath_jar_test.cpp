@@ -179,8 +179,9 @@ std::string AsWrittenInTextMode(const std::string& text) {
 
 // A run that a fatal error ends once it has made its files removes them
 // itself, as the end of a run would: nothing of it stays for a later run
-// to clear. Every way of failing there that Wine can provoke (a disk that
-// fills while the jar is written cannot be had here).
+// to clear. Every way of failing there that Wine can provoke; a jar that
+// cannot be written (as on a full disk, which cannot be had here) is in
+// java_written_jar_test.cpp.
 TEST(ClasspathJar, FatalErrorsAfterTheFilesAreMadeLeaveNothing) {
   const std::wstring other = FreshDir(L"jar_fatal_other", true);
   WriteFileBytes(other + L"\\d.jar", "d");
