@@ -120,6 +120,30 @@ TEST(DebugTrace, PythonRun) {
   EXPECT_EQ(record.env.at(L"DOVEX_LAUNCHER_DEBUG"), L"1");
 }
 
+TEST(DebugTrace, RunfilesCandidatesFromTheVariables) {
+  ProgramFixture program = PythonProgram(L"trace_candidates");
+  const std::wstring runfiles = program.dir + L"\\elsewhere";
+  CreateDirectoryW(runfiles.c_str(), nullptr);
+  WriteFileBytes(runfiles + L"\\MANIFEST", "ws/a C:\\a\n");
+  const std::wstring missing = program.dir + L"\\no_such_manifest";
+  const RunResult result =
+      program.Run({}, Traced({{L"RUNFILES_MANIFEST_FILE", missing},
+                              {L"RUNFILES_DIR", runfiles}}));
+  EXPECT_EQ(result.exit_code, 0u) << result.err;
+  const Split split = SplitTrace(result.err);
+  EXPECT_EQ(split.rest, "");
+  ExpectInOrder(
+      split.trace,
+      {"RUNFILES_MANIFEST_FILE " + Utf8(missing) + ": missing",
+       "MANIFEST " + ForwardSlashes(runfiles) + "/MANIFEST: used",
+       "RUNFILES_DIR " + Utf8(runfiles) + ": folder",
+       "MANIFEST 1 lines, 10 bytes",
+       "set RUNFILES_MANIFEST_FILE=" + ForwardSlashes(runfiles) + "/MANIFEST"});
+  for (const std::string& line : split.trace) {
+    EXPECT_EQ(line.find("not set"), std::string::npos) << line;
+  }
+}
+
 TEST(DebugTrace, BashRunAndPythonFromPath) {
   ProgramFixture bash = BashProgram(L"trace_bash");
   const RunResult result = bash.Run({L"x"}, Traced());
