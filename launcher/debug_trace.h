@@ -2,9 +2,10 @@
 // launcher writes what it does, one line per event, each starting
 // "LAUNCHER DEBUG: ": to standard error, or, when the value is an absolute
 // path, appended to that file as UTF-8 (one write per line, so that runs
-// sharing the file append whole lines). Without the variable a hook costs
-// one test of a pointer: nothing is formatted or allocated. The functions
-// below are kept out of line, so that the hooks stay small.
+// sharing the file append whole lines). Without the variable a hook is a
+// call that tests one pointer (a runfiles lookup tests it in place):
+// nothing is formatted or allocated. The work is done out of line, so that
+// the hooks stay small.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +29,7 @@ namespace trace_detail {
 
 // Each argument travels as one word, and the kinds (MessageArg::Kind) of
 // all of them as one number (three bits each), so that a hook is a plain
-// call. The line: the prefix, the message formatted as the launcher's
-// messages are ("%s" and "%hs" take the next argument), "\n".
-
+// call.
 template <typename T>
 constexpr unsigned kKind =
     std::is_integral_v<T>                       ? MessageArg::kNumber
@@ -64,6 +63,9 @@ inline std::uint64_t Word(std::int64_t number) {
   return static_cast<std::uint64_t>(number);
 }
 
+// The line: the prefix, the message formatted as the launcher's messages
+// are ("%s" and "%hs" take the next argument), "\n"; nothing while the
+// trace is off.
 [[gnu::noinline]] void TraceWords(const char* format, unsigned kinds,
                                   std::uint64_t a = 0, std::uint64_t b = 0,
                                   std::uint64_t c = 0);
