@@ -13,22 +13,32 @@ TraceSink trace_sink = nullptr;
 
 namespace trace_detail {
 
+namespace {
+
+// The words no argument filled are null wide texts, shown as empty.
+[[gnu::noinline]] MessageArg ArgOf(unsigned kinds, const std::uint64_t* word) {
+  const auto kind = static_cast<MessageArg::Kind>(kinds & 7);
+  return MessageArg(kind, kind == MessageArg::kNumber
+                              ? static_cast<const void*>(word)
+                              : reinterpret_cast<const void*>(*word));
+}
+
+}  // namespace
+
 void TraceWords(const char* format, unsigned kinds, std::uint64_t a,
                 std::uint64_t b, std::uint64_t c) {
   if (!TraceOn()) return;
-  const std::uint64_t words[3] = {a, b, c};
-  // The words no argument filled are null wide texts, shown as empty.
-  const auto arg = [&](int i) {
-    const auto kind = static_cast<MessageArg::Kind>((kinds >> (3 * i)) & 7);
-    return MessageArg(kind, kind == MessageArg::kNumber
-                                ? static_cast<const void*>(&words[i])
-                                : reinterpret_cast<const void*>(words[i]));
-  };
   dovex_util::WideString line;
   dovex_util::AppendAscii("LAUNCHER DEBUG: ", &line);
-  line += FormatLauncherMessage(format, {arg(0), arg(1), arg(2)});
+  line += FormatLauncherMessage(
+      format, {ArgOf(kinds, &a), ArgOf(kinds >> 3, &b), ArgOf(kinds >> 6, &c)});
   line += L'\n';
   trace_sink(line);
+}
+
+void TraceWords(const char* format, unsigned kinds, std::uint64_t a,
+                std::uint64_t b) {
+  TraceWords(format, kinds, a, b, 0);
 }
 
 }  // namespace trace_detail
@@ -50,13 +60,12 @@ void TraceLaunchEntry(const char* key, const char* key_end,
 void TraceLookup(const dovex_util::WideString* workspace,
                  const dovex_util::WideString& path,
                  const dovex_util::WideString& out, std::size_t found_at) {
-  dovex_util::WideString key;
+  const wchar_t* found = out.c_str() + found_at;
   if (workspace != nullptr && !dovex_util::HasWindowsRoot(path)) {
-    key = *workspace;
-    key += L'/';
+    Trace("Rlocation %s/%s -> %s", *workspace, path, found);
+  } else {
+    Trace("Rlocation %s -> %s", path, found);
   }
-  key += path;
-  Trace("Rlocation %s -> %s", key, out.c_str() + found_at);
 }
 
 void TraceNearestKeys(const RunfilesManifest& manifest,

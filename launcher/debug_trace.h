@@ -67,8 +67,11 @@ inline std::uint64_t Word(std::int64_t number) {
 // are ("%s" and "%hs" take the next argument), "\n"; nothing while the
 // trace is off.
 [[gnu::noinline]] void TraceWords(const char* format, unsigned kinds,
-                                  std::uint64_t a = 0, std::uint64_t b = 0,
-                                  std::uint64_t c = 0);
+                                  std::uint64_t a, std::uint64_t b,
+                                  std::uint64_t c);
+// The same for up to two arguments: all in registers, none on the stack.
+[[gnu::noinline]] void TraceWords(const char* format, unsigned kinds,
+                                  std::uint64_t a = 0, std::uint64_t b = 0);
 
 }  // namespace trace_detail
 
