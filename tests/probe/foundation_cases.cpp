@@ -7,6 +7,7 @@
 
 #include "launcher/diagnostics.h"
 #include "tests/probe/probe.h"
+#include "util/last_error.h"
 #include "util/logging.h"
 #include "util/text_conversion.h"
 

@@ -1,6 +1,5 @@
 #include <windows.h>
 
-#include "util/logging.h"
 #include "util/number_text.h"
 #include "util/system_message.h"
 
@@ -31,12 +30,6 @@ dovex_util::ByteString ErrorCodeReason(std::uint32_t code,
     reason += fallback;
   }
   return reason;
-}
-
-dovex_util::ByteString DescribeLastError() {
-  const DWORD code = GetLastError();
-  if (code == 0) return "success";
-  return ErrorCodeReason(code, "no system message for this code");
 }
 
 }  // namespace dovex_util
