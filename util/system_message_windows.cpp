@@ -2,20 +2,24 @@
 
 #include "util/number_text.h"
 #include "util/system_message.h"
+#include "util/text_conversion.h"
 
 namespace dovex_util {
 
-bool SystemMessageText(std::uint32_t code, dovex_util::ByteString* text) {
-  char* message = nullptr;
-  const DWORD length = FormatMessageA(
+bool SystemMessageText(std::uint32_t code, dovex_util::WideString* text) {
+  // The wide call: the narrow one answers in the ANSI code page (1251 on a
+  // Russian system), which no reader of the launcher's output expects.
+  wchar_t* message = nullptr;
+  const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
           FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, LANG_USER_DEFAULT, reinterpret_cast<char*>(&message), 0,
+      nullptr, code, LANG_USER_DEFAULT, reinterpret_cast<wchar_t*>(&message), 0,
       nullptr);
-  const bool found = length != 0 && message != nullptr;
-  if (found) text->assign(message, length);
-  if (message != nullptr) LocalFree(message);
-  return found;
+  // A failed lookup allocates nothing and leaves its error for the caller.
+  if (length == 0 || message == nullptr) return false;
+  text->assign(message, length);
+  LocalFree(message);
+  return true;
 }
 
 dovex_util::ByteString ErrorCodeReason(std::uint32_t code,
@@ -23,9 +27,9 @@ dovex_util::ByteString ErrorCodeReason(std::uint32_t code,
   dovex_util::ByteString reason = "(error: ";
   reason += UnsignedDecimal(code);
   reason += "): ";
-  dovex_util::ByteString message;
+  dovex_util::WideString message;
   if (SystemMessageText(code, &message)) {
-    reason += message;
+    reason += WideToUtf8(message);
   } else {
     reason += fallback;
   }
