@@ -195,8 +195,6 @@ check_refusals() {
     --base base.exe --out ./sub/../base.exe a=1
   refused 1 "$E the output link.exe is the base itself; the base is never changed" \
     --base base.exe --out link.exe a=1
-  refused 1 "$E cannot create a temporary file in nodir: No such file or directory" \
-    --base base.exe --out nodir/out.exe a=1
 
   # The systems word these reasons differently.
   if [ "$tool_kind" = host ]; then
@@ -204,11 +202,16 @@ check_refusals() {
       --base sub --out out.exe a=1
     refused 1 "$E cannot move the new copy onto sub: Is a directory" \
       --base base.exe --out sub a=1
+    refused 1 "$E cannot create a temporary file in nodir: No such file or directory" \
+      --base base.exe --out nodir/out.exe a=1
   else
     refused 1 "$E cannot read base sub: Permission denied" \
       --base sub --out out.exe a=1
     refused 1 "$E cannot move the new copy onto sub: Access denied. (error 5)" \
       --base base.exe --out sub a=1
+    # Wine's wording of ERROR_PATH_NOT_FOUND.
+    refused 1 "$E cannot create a temporary file in nodir: Path not found. (error 3)" \
+      --base base.exe --out nodir/out.exe a=1
   fi
 }
 

@@ -44,7 +44,7 @@ Refused, with a message and nothing written: an empty key, a key that holds
 that cannot be read, and an OUT that is BASE itself. The copy is written to
 a temporary file next to OUT and then renamed onto OUT, replacing an
 existing OUT in one step, so a failed or interrupted run never leaves a
-partial OUT behind. BASE is only read.
+partial OUT behind, nor its temporary file. BASE is only read.
 
 Warnings (the copy is still written): binary_type missing or not one of
 "Python", "Bash", "Java", and keys that the chosen type reads but that are

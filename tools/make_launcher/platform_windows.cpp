@@ -76,17 +76,56 @@ std::wstring LongPathForm(const std::wstring& path) {
   return L"\\\\?\\" + full;
 }
 
-// A virus scanner or an indexer may hold a file that was just written for
-// a moment; a rename that meets it is tried again for a short while.
-bool MoveOntoWithRetries(const std::wstring& from, const std::wstring& to) {
+// The temporary file of the running write carries the system's mark for
+// deletion from its creation until the moment it is renamed onto OUT, so it
+// goes away however the process ends: an error, Ctrl-C, a closed console or
+// TerminateProcess (the system deletes a marked file when its last handle
+// closes, and ends every handle of a process that ends). The console
+// handler takes this lock and keeps it, so that the process ends only while
+// the mark is set (or the rename is done); the rename step holds it from
+// clearing the mark until the rename is done or the mark is back.
+SRWLOCK g_mark_lock = SRWLOCK_INIT;
+
+BOOL WINAPI EndWhileMarked(DWORD /*event*/) {
+  AcquireSRWLockExclusive(&g_mark_lock);
+  // Ended at once, with the status Windows gives a process that Ctrl-C
+  // ends, and nothing run on the way out that could wait for the thread
+  // the event interrupted; the marked file goes with the process.
+  TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+  return FALSE;
+}
+
+bool MarkForDeletion(HANDLE file, bool marked) {
+  FILE_DISPOSITION_INFO disposition = {};
+  disposition.DeleteFile = marked ? TRUE : FALSE;
+  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                    sizeof disposition) != 0;
+}
+
+// Renames the marked file from onto to, the mark cleared only for the
+// attempt. A virus scanner or an indexer may hold a file that was just
+// written for a moment: a rename that meets it is tried again for a short
+// while. On failure the mark is set again and the reason is the thread's
+// last error.
+bool MoveOntoWithRetries(HANDLE file, const std::wstring& from,
+                         const std::wstring& to) {
   constexpr int kAttempts = 40;
   constexpr DWORD kPauseMs = 50;
   for (int attempt = 1;; ++attempt) {
+    AcquireSRWLockExclusive(&g_mark_lock);
+    if (!MarkForDeletion(file, false)) {
+      ReleaseSRWLockExclusive(&g_mark_lock);
+      return false;
+    }
     if (MoveFileExW(from.c_str(), to.c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      ReleaseSRWLockExclusive(&g_mark_lock);
       return true;
     }
     const DWORD error = GetLastError();
+    // Marked again, or the caller's deletion through the handle does it.
+    MarkForDeletion(file, true);
+    ReleaseSRWLockExclusive(&g_mark_lock);
     const bool held = error == ERROR_SHARING_VIOLATION ||
                       error == ERROR_ACCESS_DENIED ||
                       error == ERROR_LOCK_VIOLATION;
@@ -98,18 +137,60 @@ bool MoveOntoWithRetries(const std::wstring& from, const std::wstring& to) {
   }
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
+bool WriteAll(HANDLE file, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const std::size_t chunk =
-        bytes.size() - done > 0x40000000u ? 0x40000000u : bytes.size() - done;
-    const int wrote =
-        _write(fd, bytes.data() + done, static_cast<unsigned>(chunk));
-    if (wrote <= 0) return false;
-    done += static_cast<std::size_t>(wrote);
+    const DWORD chunk = static_cast<DWORD>(
+        bytes.size() - done > 0x40000000u ? 0x40000000u : bytes.size() - done);
+    DWORD wrote = 0;
+    if (!WriteFile(file, bytes.data() + done, chunk, &wrote, nullptr) ||
+        wrote == 0) {
+      return false;
+    }
+    done += wrote;
   }
   return true;
 }
+
+// The open temporary file: closed on every way out, and removed then unless
+// the rename has put it in place (its mark removes it; should a mark have
+// failed to come back after a failed rename, it is deleted by name).
+class TempFile {
+ public:
+  TempFile() = default;
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  ~TempFile() {
+    if (handle_ == INVALID_HANDLE_VALUE) return;
+    CloseHandle(handle_);
+    if (!placed_) DeleteFileW(path_.c_str());
+  }
+  // Creates path, marked for deletion; false with the last error set.
+  bool Create(const std::wstring& path) {
+    path_ = path;
+    // Delete access for the mark; delete sharing lets the rename open it.
+    handle_ = CreateFileW(path.c_str(), GENERIC_WRITE | DELETE,
+                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle_ == INVALID_HANDLE_VALUE) return false;
+    if (MarkForDeletion(handle_, true)) return true;
+    const DWORD error = GetLastError();
+    CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+    DeleteFileW(path.c_str());
+    SetLastError(error);
+    return false;
+  }
+  HANDLE handle() const { return handle_; }
+  const std::wstring& path() const { return path_; }
+  // The file has been renamed into place: it is no longer ours to remove.
+  void Placed() { placed_ = true; }
+
+ private:
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+  std::wstring path_;
+  bool placed_ = false;
+};
 
 }  // namespace
 
@@ -185,42 +266,42 @@ bool ReplaceFileAtomically(const NativeString& out,
                             L".tmp-" + std::to_wstring(GetCurrentProcessId()) +
                             L"-";
   std::wstring temp_path;
-  int fd = -1;
-  for (int attempt = 0; fd < 0 && attempt < 1000; ++attempt) {
-    temp_path = stem + std::to_wstring(attempt);
-    fd = _wopen(LongPathForm(temp_path).c_str(),
-                _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
-                _S_IREAD | _S_IWRITE);
-    if (fd < 0 && errno != EEXIST) break;
+  TempFile temp;
+  // Ctrl-C, Ctrl-Break or a closed console while the file exists ends the
+  // process only while the file is marked.
+  if (!SetConsoleCtrlHandler(EndWhileMarked, TRUE)) {
+    *error = "cannot watch for Ctrl-C: " + SystemErrorText(GetLastError());
+    return false;
   }
-  if (fd < 0) {
+  struct HandlerRemoval {
+    ~HandlerRemoval() { SetConsoleCtrlHandler(EndWhileMarked, FALSE); }
+  } handler_removal;
+  bool created = false;
+  for (int attempt = 0; !created && attempt < 1000; ++attempt) {
+    temp_path = stem + std::to_wstring(attempt);
+    created = temp.Create(LongPathForm(temp_path));
+    if (!created && GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  if (!created) {
     *error = "cannot create a temporary file in " + ShowNative(dir) + ": " +
-             std::strerror(errno);
+             SystemErrorText(GetLastError());
     return false;
   }
   bool written = true;
   for (const std::string* part : parts) {
-    if (!WriteAll(fd, *part)) written = false;
+    written = written && WriteAll(temp.handle(), *part);
   }
-  if (written && _commit(fd) != 0) written = false;
-  int write_errno = errno;
-  if (_close(fd) != 0 && written) {
-    written = false;
-    write_errno = errno;  // the reason is close's own
-  }
-  const std::wstring long_temp_path = LongPathForm(temp_path);
-  if (!written) {
+  if (!written || !FlushFileBuffers(temp.handle())) {
     *error = "cannot write " + ShowNative(temp_path) + ": " +
-             std::strerror(write_errno);
-    _wunlink(long_temp_path.c_str());
+             SystemErrorText(GetLastError());
     return false;
   }
-  if (!MoveOntoWithRetries(long_temp_path, LongPathForm(out))) {
+  if (!MoveOntoWithRetries(temp.handle(), temp.path(), LongPathForm(out))) {
     *error = "cannot move the new copy onto " + ShowNative(out) + ": " +
              SystemErrorText(GetLastError());
-    _wunlink(long_temp_path.c_str());
     return false;
   }
+  temp.Placed();
   return true;
 }
 
