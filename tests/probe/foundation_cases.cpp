@@ -58,6 +58,17 @@ PROBE_CASE(print_wide) {
   return 0;
 }
 
+// write_through_empty: stores a letter through data() of one empty string,
+// then prints the text of another; the store must not reach it.
+PROBE_CASE(write_through_empty) {
+  dovex_util::WideString written;
+  const dovex_util::WideString other;
+  written.data()[0] = L'x';
+  // c_str(): the text itself, not its (zero) length.
+  mivra::launcher::PrintToStdout(L"other: \"%s\"", other.c_str());
+  return 0;
+}
+
 // text_substr TEXT AT: prints TEXT.substr(AT) of the launcher's own string;
 // a position past the end ends the process.
 PROBE_CASE(text_substr) {
