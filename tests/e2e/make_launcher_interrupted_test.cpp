@@ -164,4 +164,35 @@ TEST(MakeLauncherInterrupted, ConsoleEventsLeaveNoTemporaryFile) {
   if (!skipped.empty()) std::printf("not raised: %s\n", skipped.c_str());
 }
 
+TEST(MakeLauncherInterrupted, ANextRunRemovesWhatEndedRunsLeft) {
+  // What a run ended at the wrong moment (before its file was marked, or
+  // while the mark was cleared for a rename) or an earlier version left:
+  // the next run for the same OUT removes the temporary files of ended
+  // processes, and leaves those of running processes and other names.
+  const std::wstring dir = FreshDir(L"make_launcher_leftovers");
+  const std::wstring own = std::to_wstring(GetCurrentProcessId());
+  const struct {
+    std::wstring name;
+    bool removed;
+  } files[] = {
+      {L".tool.exe.tmp-4294967280-0", true},  // no such process
+      {L".tool.exe.tmp-4294967280-12", true},
+      {L".tool.exe.tmp-" + own + L"-0", false},  // this test runs
+      {L".tool.exe.tmp-x-0", false},
+      {L".tool.exe.tmp-4294967280-0.bak", false},
+      {L".other.exe.tmp-4294967280-0", false},
+  };
+  for (const auto& file : files) WriteFileBytes(dir + L"\\" + file.name, "x");
+  RunOptions options;
+  options.application = BinDir() + L"\\make-launcher.exe";
+  options.args = {L"--base", BinDir() + L"\\launcher.exe", L"--out",
+                  dir + L"\\tool.exe", L"binary_type=Python"};
+  const RunResult result = RunProcess(options);
+  EXPECT_EQ(result.exit_code, 0u) << result.err;
+  for (const auto& file : files) {
+    EXPECT_EQ(FileExists(dir + L"\\" + file.name), !file.removed)
+        << Utf8(file.name);
+  }
+}
+
 }  // namespace

@@ -137,6 +137,58 @@ bool MoveOntoWithRetries(HANDLE file, const std::wstring& from,
   }
 }
 
+// True unless pid names a running process. A process that runs but may
+// not be opened counts as running.
+bool ProcessHasEnded(DWORD pid) {
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+  if (process == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;
+  const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+  CloseHandle(process);
+  return ended;
+}
+
+// A run that ended between creating its temporary file and marking it, or
+// while the mark was cleared for a rename attempt, leaves the file behind:
+// the next run for the same OUT removes the files "<stem><pid>-<n>" of
+// every process that has ended (this process's own number among them: a
+// file with it is an earlier process's). What cannot be removed stays.
+void RemoveTempFilesOfEndedRuns(const std::wstring& stem) {
+  const std::size_t name_start = stem.find_last_of(L"\\/:") + 1;
+  const std::wstring folder = stem.substr(0, name_start);
+  WIN32_FIND_DATAW found;
+  HANDLE find = FindFirstFileW(LongPathForm(stem + L"*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return;
+  const std::size_t pid_at = stem.size() - name_start;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name.size() <= pid_at ||
+        (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      continue;
+    }
+    // "<pid>-<n>", both decimal.
+    std::size_t at = pid_at;
+    unsigned long long pid = 0;
+    while (at < name.size() && name[at] >= L'0' && name[at] <= L'9' &&
+           pid <= 0xFFFFFFFFull) {
+      pid = pid * 10 + static_cast<unsigned>(name[at++] - L'0');
+    }
+    if (at == pid_at || at + 1 >= name.size() || name[at] != L'-' ||
+        pid > 0xFFFFFFFFull) {
+      continue;
+    }
+    bool number_only = true;
+    for (std::size_t i = at + 1; i < name.size(); ++i) {
+      number_only = number_only && name[i] >= L'0' && name[i] <= L'9';
+    }
+    const DWORD owner = static_cast<DWORD>(pid);
+    if (number_only &&
+        (owner == GetCurrentProcessId() || ProcessHasEnded(owner))) {
+      DeleteFileW(LongPathForm(folder + name).c_str());
+    }
+  } while (FindNextFileW(find, &found));
+  FindClose(find);
+}
+
 bool WriteAll(HANDLE file, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -262,9 +314,11 @@ bool ReplaceFileAtomically(const NativeString& out,
       !(dir.size() == 3 && dir[1] == L':')) {
     dir.pop_back();
   }
-  const std::wstring stem = prefix + L"." + out.substr(prefix.size()) +
-                            L".tmp-" + std::to_wstring(GetCurrentProcessId()) +
-                            L"-";
+  const std::wstring shared_stem =
+      prefix + L"." + out.substr(prefix.size()) + L".tmp-";
+  RemoveTempFilesOfEndedRuns(shared_stem);
+  const std::wstring stem =
+      shared_stem + std::to_wstring(GetCurrentProcessId()) + L"-";
   std::wstring temp_path;
   TempFile temp;
   // Ctrl-C, Ctrl-Break or a closed console while the file exists ends the
