@@ -102,30 +102,52 @@ bool MarkForDeletion(HANDLE file, bool marked) {
                                     sizeof disposition) != 0;
 }
 
-// Renames the marked file from onto to, the mark cleared only for the
-// attempt. A virus scanner or an indexer may hold a file that was just
-// written for a moment: a rename that meets it is tried again for a short
-// while. On failure the mark is set again and the reason is the thread's
-// last error.
+// True, with the reason in *error, when path exists and cannot be opened
+// for deletion as a rename onto it must: someone holds it without delete
+// sharing (or it may not be replaced at all).
+bool IsHeld(const std::wstring& path, DWORD* error) {
+  HANDLE handle =
+      CreateFileW(path.c_str(), DELETE,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    CloseHandle(handle);
+    return false;
+  }
+  *error = GetLastError();
+  return *error == ERROR_SHARING_VIOLATION || *error == ERROR_ACCESS_DENIED ||
+         *error == ERROR_LOCK_VIOLATION;
+}
+
+// Renames the marked file from onto to, the mark cleared only for an
+// attempt that OUT does not refuse beforehand. A virus scanner or an
+// indexer may hold a file that was just written for a moment: a rename
+// that meets it is tried again for a short while. On failure the mark is
+// set again and the reason is the thread's last error.
 bool MoveOntoWithRetries(HANDLE file, const std::wstring& from,
                          const std::wstring& to) {
   constexpr int kAttempts = 40;
   constexpr DWORD kPauseMs = 50;
   for (int attempt = 1;; ++attempt) {
-    AcquireSRWLockExclusive(&g_mark_lock);
-    if (!MarkForDeletion(file, false)) {
+    DWORD error = ERROR_SUCCESS;
+    if (IsHeld(to, &error)) {
+      // Not worth clearing the mark for: the rename would meet the holder.
+    } else {
+      AcquireSRWLockExclusive(&g_mark_lock);
+      if (!MarkForDeletion(file, false)) {
+        ReleaseSRWLockExclusive(&g_mark_lock);
+        return false;
+      }
+      if (MoveFileExW(from.c_str(), to.c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        ReleaseSRWLockExclusive(&g_mark_lock);
+        return true;
+      }
+      error = GetLastError();
+      // Marked again, or the caller's deletion through the handle does it.
+      MarkForDeletion(file, true);
       ReleaseSRWLockExclusive(&g_mark_lock);
-      return false;
     }
-    if (MoveFileExW(from.c_str(), to.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      ReleaseSRWLockExclusive(&g_mark_lock);
-      return true;
-    }
-    const DWORD error = GetLastError();
-    // Marked again, or the caller's deletion through the handle does it.
-    MarkForDeletion(file, true);
-    ReleaseSRWLockExclusive(&g_mark_lock);
     const bool held = error == ERROR_SHARING_VIOLATION ||
                       error == ERROR_ACCESS_DENIED ||
                       error == ERROR_LOCK_VIOLATION;
