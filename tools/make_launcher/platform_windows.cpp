@@ -341,10 +341,8 @@ bool ReplaceFileAtomically(const NativeString& out,
   RemoveTempFilesOfEndedRuns(shared_stem);
   const std::wstring stem =
       shared_stem + std::to_wstring(GetCurrentProcessId()) + L"-";
-  std::wstring temp_path;
-  TempFile temp;
   // Ctrl-C, Ctrl-Break or a closed console while the file exists ends the
-  // process only while the file is marked.
+  // process only while the file is marked; the handler outlives the file.
   if (!SetConsoleCtrlHandler(EndWhileMarked, TRUE)) {
     *error = "cannot watch for Ctrl-C: " + SystemErrorText(GetLastError());
     return false;
@@ -352,6 +350,8 @@ bool ReplaceFileAtomically(const NativeString& out,
   struct HandlerRemoval {
     ~HandlerRemoval() { SetConsoleCtrlHandler(EndWhileMarked, FALSE); }
   } handler_removal;
+  std::wstring temp_path;
+  TempFile temp;
   bool created = false;
   for (int attempt = 0; !created && attempt < 1000; ++attempt) {
     temp_path = stem + std::to_wstring(attempt);
