@@ -209,7 +209,7 @@ TEST(ClasspathJar, FatalErrorsAfterTheFilesAreMadeLeaveNothing) {
        false,
        "LAUNCHER ERROR: Cannot launch process: \"{D}\\tools\\jar.exe\" cvfm "
        "{J} {M}\nReason: (error: 2): " +
-           SystemMessageA(ERROR_FILE_NOT_FOUND) +
+           SystemMessageUtf8(ERROR_FILE_NOT_FOUND) +
            "\nLAUNCHER ERROR: Couldn't create classpath jar: {J}\n"},
       {"the command line is too long once the jar is made",
        true,
@@ -228,7 +228,7 @@ TEST(ClasspathJar, FatalErrorsAfterTheFilesAreMadeLeaveNothing) {
        "LAUNCHER ERROR: CreateClasspathJar failed: ERROR: "
        "native/windows/file_junction.cpp({L}): "
        "DeviceIoControl(\\\\?\\{d}\\tool.exe.j\\{R}\\0): " +
-           SystemMessageA(ERROR_NOT_SUPPORTED) + "\n"},
+           SystemMessageUtf8(ERROR_NOT_SUPPORTED) + "\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.situation);
@@ -558,7 +558,7 @@ TEST(ClasspathJar, WhatCannotBeClearedOfADeadRunIsReportedByPathOnce) {
   const std::string report =
       "LAUNCHER ERROR: Failed to delete " + lower_dir +
       "\\tool.exe.j\\DeadRun001\\keep.txt: (error: 267): " +
-      std::regex_replace(SystemMessageA(ERROR_DIRECTORY),
+      std::regex_replace(SystemMessageUtf8(ERROR_DIRECTORY),
                          std::regex("[\r\n]+$"), "") +
       "\r\n";
   for (int run = 0; run < 2; ++run) {
