@@ -344,7 +344,7 @@ TEST(DebugTrace, UnopenableFileIsReportedOnceAndTheRunGoesOn) {
   const RunResult result = program.Run(
       {L"x"}, {{L"DOVEX_LAUNCHER_DEBUG", log}, {L"STAND_IN_EXIT", L"4"}});
   EXPECT_EQ(result.exit_code, 4u);
-  std::string reason = SystemMessageA(ERROR_PATH_NOT_FOUND);
+  std::string reason = SystemMessageUtf8(ERROR_PATH_NOT_FOUND);
   while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) {
     reason.pop_back();
   }
