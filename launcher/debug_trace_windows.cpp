@@ -18,7 +18,8 @@ namespace mivra::launcher {
 
 namespace {
 
-// Open for the rest of the run; the system closes it at the end.
+// The trace file's handle, owned by StartTrace's static (the run's whole
+// life: a fatal error's exit leaves its closing to the system).
 HANDLE trace_file;
 LARGE_INTEGER trace_start;
 
@@ -53,11 +54,12 @@ void StartTrace(int argc, wchar_t** argv) {
   QueryPerformanceCounter(&trace_start);
   if (IsAbsolutePath(value)) {
     dovex_util::AddLongPathPrefixIfNeeded(&value);
-    trace_file =
+    static const dovex_util::ScopedHandle file(
         CreateFileW(value.c_str(), FILE_APPEND_DATA,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (trace_file == INVALID_HANDLE_VALUE) {
+                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    trace_file = file.Get();
+    if (!file.IsValid()) {
       PrintLauncherError("Cannot open trace file %s: %hs", value,
                          LastErrorReasonLine());
       return;
