@@ -245,6 +245,30 @@ TEST(DebugTrace, JavaRunWithAndWithoutAClasspathJar) {
   EXPECT_TRUE(jar_traced) << written.err;
 }
 
+TEST(DebugTrace, ClearedJunctionsAreNamed) {
+  // What a dead run left: its folder with an empty one in it, as a junction
+  // that the file system refused leaves it (junctions themselves cannot be
+  // made under Wine; they go the same way).
+  ProgramFixture program = JavaProgram(L"trace_cleared");
+  SetEntry(program.entries, "jar_bin_path", std::nullopt);
+  program.Write();
+  const std::wstring base = program.dir + L"\\tool.exe.j";
+  CreateDirectoryW(base.c_str(), nullptr);
+  CreateDirectoryW((base + L"\\DeadRun001").c_str(), nullptr);
+  CreateDirectoryW((base + L"\\DeadRun001\\0").c_str(), nullptr);
+  const RunResult result = program.Run({L"--classpath_limit=0"}, Traced());
+  EXPECT_EQ(result.exit_code, 0u) << result.err;
+  const Split split = SplitTrace(result.err);
+  EXPECT_EQ(split.rest, "");
+  int removed = 0;
+  for (const std::string& line : split.trace) {
+    removed += std::regex_match(
+        line, std::regex("removed .*\\\\deadrun001\\\\0", std::regex::icase));
+  }
+  EXPECT_EQ(removed, 1) << result.err;
+  EXPECT_FALSE(DirExists(base + L"\\DeadRun001"));
+}
+
 TEST(DebugTrace, FailedLookupNamesTheNearestKeys) {
   const struct {
     const char* situation;
