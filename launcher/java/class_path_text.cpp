@@ -42,7 +42,9 @@ dovex_util::WideString ClassPathTextFor(
   // The junctions made during this call.
   JunctionTable junction_table;
   int junction_counter = 0;
-  dovex_util::WideString current_directory;  // read for the first relative
+  // The folder relative entries are taken below.
+  const dovex_util::WideString current_directory =
+      dovex_util::GetLowerCaseCurrentDirectory();
   dovex_util::WideString entry;
   dovex_util::WideString absolute;
   dovex_util::WideString normalized;
@@ -54,9 +56,6 @@ dovex_util::WideString ClassPathTextFor(
     // folder) is no such entry: it is left for the normalisation to refuse.
     const dovex_util::WideString* path = &entry;
     if (!dovex_util::HasWindowsRoot(entry) && entry[1] != L':') {
-      if (current_directory.empty()) {
-        current_directory = dovex_util::GetLowerCaseCurrentDirectory();
-      }
       absolute = JoinPath(current_directory, entry);
       path = &absolute;
     }
@@ -98,6 +97,7 @@ dovex_util::WideString ClassPathTextFor(
     // The jar's own folder: an empty entry would vanish from the
     // Class-Path, so it is named as "./".
     if (relative.empty()) relative = L".\\";
+    // Written as U+FFFD, the entry would name another file.
     if (HasLoneSurrogate(relative)) {
       FatalLauncherError(
           "CreateClasspathJar failed: the classpath entry %s holds a lone "
