@@ -15,7 +15,8 @@
 //   prefix, which makes no difference). A prefixed entry whose plain form
 //   holds a '/' names no file ('/' is no separator there, and no name holds
 //   one): where its token leads is not checked;
-// - a folder's token ends in '/', a file's does not;
+// - a folder's token ends in '/', a file's does not; with no entry the
+//   text is "Class-Path: ";
 // - junctions are numbered from 0 in order of first use, one per folder;
 // - an entry that cannot be normalised ends the run with the two messages;
 //   one whose text would hold a lone surrogate ends it with its own
@@ -263,6 +264,14 @@ void CheckClassPathText(const std::wstring& jar_folder, bool prefixed,
   }
   FUZZ_EXPECT(text.compare(0, 11, L"Class-Path:") == 0,
               "the text starts with \"Class-Path:\"", Show(text));
+  // Without entries the header keeps one blank: the jar tool refuses a
+  // header with nothing after its colon.
+  if (entries.empty()) {
+    FUZZ_EXPECT(text == L"Class-Path: ", "no entry gives \"Class-Path: \"",
+                Show(classpath) + " -> " + Show(text));
+    CheckManifestLines(text);
+    return;
+  }
   std::vector<std::wstring> tokens;
   for (std::size_t at = 11; at < text.size();) {
     FUZZ_EXPECT(text[at] == L' ', "one space before each token", Show(text));

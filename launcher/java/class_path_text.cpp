@@ -110,6 +110,9 @@ dovex_util::WideString ClassPathTextFor(
       WriteClassPathEntry(relative, &class_path_text);
     }
   }
+  // No entry: the blank stays, as the jar tool refuses a header with
+  // nothing after its colon.
+  if (class_path_text.size() == 11) class_path_text += L' ';
   return class_path_text;
 }
 

@@ -11,7 +11,7 @@ using JunctionMaker = decltype(&native::CreateJunction);
 
 // "Class-Path:" followed by each entry of the ';'-separated classpath in
 // manifest form; empty entries are left out (the VM would take one for the
-// current folder). The VM reads the entries relative to the jar's folder,
+// current folder), and without entries the text is "Class-Path: ". The VM reads the entries relative to the jar's folder,
 // so a relative entry is first made absolute against the current folder,
 // and every entry is then written relative to manifest_dir (the jar's
 // folder, normalised); a folder on another drive is reached through a

@@ -104,11 +104,13 @@ std::uint32_t JavaBinaryLauncher::Launch() {
   }
 
   // The length of the text the VM would get; a negative limit never asks
-  // for a jar.
+  // for a jar. A classpath without entries goes into a jar too: the VM
+  // reads an empty one as the current folder.
   dovex_util::WideString classpath_jar;
-  const bool needs_jar =
-      flags_.classpath_char_limit >= 0 &&
-      classpath.size() > static_cast<std::size_t>(flags_.classpath_char_limit);
+  const bool needs_jar = flags_.classpath_char_limit >= 0 &&
+                         (classpath.empty() ||
+                          classpath.size() > static_cast<std::size_t>(
+                                                 flags_.classpath_char_limit));
   if (needs_jar) classpath_jar = CreateClasspathJar(classpath);
   java_arguments[1] = needs_jar ? classpath_jar : classpath;
 

@@ -147,6 +147,40 @@ TEST(JavaLauncher, MainAdviceAndItsClasspath) {
             L"com.Advice", L"com.example.Main", L"x"}));
 }
 
+TEST(JavaLauncher, ClasspathHoldsNoEmptyEntry) {
+  // The VM reads an empty entry as the current folder: empty advice pieces
+  // and a runfile whose real path is empty are left out, and no separator
+  // ends the text.
+  ProgramFixture program = JavaProgram(L"java_no_empty_entry");
+  WriteFileBytes(program.dir + L"\\tool.exe.runfiles_manifest",
+                 JavaManifest(program) + "ws/lib/none.jar \n");
+  SetEntry(program.entries, "classpath",
+           std::string("lib/none.jar;lib/a.jar;lib/none.jar;lib/b.jar"));
+  program.Write();
+  EXPECT_EQ(JavaArgs(program, {L"--main_advice_classpath=;C:\\advice.jar;;"}),
+            (Args{L"-classpath", L"C:\\advice.jar;" + Classpath(program),
+                  L"com.example.Main"}));
+
+  // No entry at all: an empty -classpath would be the current folder too,
+  // so the VM gets a jar whose Class-Path lists nothing (unless the limit
+  // forbids every jar).
+  for (const char* listed : {"lib/none.jar", ""}) {
+    SetEntry(program.entries, "classpath", std::string(listed));
+    program.Write();
+    const RunResult result = program.Run({L"--main_advice_classpath=;"});
+    EXPECT_EQ(result.exit_code, 0u) << result.err;
+    EXPECT_EQ(result.err, "");
+    const Record java = program.RecordOf(L"java");
+    ASSERT_EQ(java.args.size(), 4u);
+    EXPECT_NE(java.args[2].find(L"-classpath.jar"), std::wstring::npos)
+        << Utf8(java.args[2]);
+    EXPECT_EQ(ReadFileBytes(program.dir + L"\\jar.manifest"),
+              "Manifest-Version: 1.0\r\nClass-Path: \r\n");
+    EXPECT_EQ(JavaArgs(program, {L"--classpath_limit=-1"}),
+              (Args{L"-classpath", L"", L"com.example.Main"}));
+  }
+}
+
 TEST(JavaLauncher, SingleJarUsesTheDeployJar) {
   ProgramFixture program = JavaProgram(L"java_singlejar");
   WriteFileBytes(program.dir + L"\\tool_deploy.jar", "d");

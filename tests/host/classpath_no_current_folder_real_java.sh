@@ -4,7 +4,9 @@
 # classpath on the command line holds no empty entry (the VM reads one as
 # the current folder), and the classpath jar's Class-Path names the
 # runfiles of a relative RUNFILES_DIR below the current folder (the VM
-# reads Class-Path entries below the jar's folder, which is another).
+# reads Class-Path entries below the jar's folder, which is another). A
+# classpath without entries goes into a jar (an empty -classpath is the
+# current folder too) whose manifest the real jar tool takes.
 set -euo pipefail
 BIN="$1"
 source "$(dirname "$0")/lib_launcher_copy.bash"
@@ -83,4 +85,24 @@ grep -qx 'Class-Path: ../run/rf/ws/main/' jar.manifest ||
 expect_from_run ../bin/kept-classpath.jar "the classpath jar"
 left=$(ls -d bin/*-classpath.jar bin/*.tmp bin/tool.exe.j 2>/dev/null | grep -v kept || true)
 if [ -n "$left" ]; then echo "left behind: $left"; exit 1; fi
-echo "the real VM found Main, and no class of the current folder, through the command line and the jar"
+
+# Without entries, the classpath jar's manifest (from the jar tool's
+# stand-in) must pass the real jar tool, and the real VM must not look into
+# the current folder through it, where Main now lies too.
+cp "$BIN/stand_in_child.exe" run/rf/ws/jar.exe
+javac -d run src/main/Main.java
+make_copy bin/tool.exe binary_type=Java workspace_name=ws \
+  symlink_runfiles_enabled=0 java_bin_path=local_jdk/java.exe \
+  java_start_class=Main "classpath=" jvm_flags= jar_bin_path=jar.exe
+run_copy 0
+case "$(vm_classpath)" in
+  *-classpath.jar) ;;
+  *) echo "without entries the VM got -classpath '$(vm_classpath)'"; exit 1 ;;
+esac
+jar cfm bin/empty-classpath.jar jar.manifest ||
+  { echo "the real jar tool refused:"; od -c jar.manifest; exit 1; }
+(cd run && java -cp ../bin/empty-classpath.jar Main) >java.out 2>&1 &&
+  { echo "the VM found Main through an empty classpath"; cat java.out; exit 1; }
+grep -q "ClassNotFoundException: Main" java.out ||
+  { echo "the VM failed otherwise:"; cat java.out; exit 1; }
+echo "the real VM found Main, and no class of the current folder, through the command line and the jar; an empty classpath went into a jar the real jar tool packs"

@@ -80,7 +80,9 @@ TEST(ClassPathText, EntriesOnTheJarsDrive) {
       {"empty entries are left out", L"c:\\build\\bin",
        L";;c:\\build\\lib\\a.jar;;c:\\b.jar;",
        L"Class-Path: ../lib/a.jar ../../b.jar"},
-      {"nothing but empty entries", L"c:\\build\\bin", L";;", L"Class-Path:"},
+      // The jar tool refuses a header with nothing after its colon.
+      {"nothing but empty entries", L"c:\\build\\bin", L";;", L"Class-Path: "},
+      {"no entry", L"c:\\build\\bin", L"", L"Class-Path: "},
       // The VM reads Class-Path entries below the jar's folder, not below
       // the current one.
       {"relative entries, from the current folder's subfolder", work_bin,
