@@ -46,7 +46,6 @@ dovex_util::WideString ClassPathTextFor(
   const dovex_util::WideString current_directory =
       dovex_util::GetLowerCaseCurrentDirectory();
   dovex_util::WideString entry;
-  dovex_util::WideString absolute;
   dovex_util::WideString normalized;
   dovex_util::WideString relative;
   for (std::size_t start = 0; NextPiece(classpath, L';', &start, &entry);) {
@@ -54,12 +53,10 @@ dovex_util::WideString ClassPathTextFor(
     // A relative entry names a file below the current folder, and the VM
     // would read it below the jar's. "d:x" (below drive d's own working
     // folder) is no such entry: it is left for the normalisation to refuse.
-    const dovex_util::WideString* path = &entry;
     if (!dovex_util::HasWindowsRoot(entry) && entry[1] != L':') {
-      absolute = JoinPath(current_directory, entry);
-      path = &absolute;
+      entry = JoinPath(current_directory, entry);
     }
-    if (!NormalizeAndLowercase(*path, &normalized)) {
+    if (!NormalizeAndLowercase(entry, &normalized)) {
       FatalLauncherError("CreateClasspathJar failed");
     }
     normalized = WithoutPrefixBeforeDrive(normalized);
