@@ -183,7 +183,7 @@ TEST(DebugTrace, JavaRunWithAndWithoutAClasspathJar) {
   EXPECT_EQ(direct.exit_code, 0u) << direct.err;
   Split split = SplitTrace(direct.err);
   EXPECT_EQ(split.rest, "");
-  const std::string classpath = dir + "\\lib\\a.jar;" + dir + "\\lib\\b.jar;";
+  const std::string classpath = dir + "\\lib\\a.jar;" + dir + "\\lib\\b.jar";
   ExpectInOrder(
       split.trace,
       {"info binary_type=Java",
