@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/test_text.h"
 #include "util/text_string.h"
 #include "util/text_table.h"
 #include "util/wide_string_list.h"
@@ -19,8 +20,7 @@
 namespace testing_support {
 
 // ---- text ----
-std::string Utf8(const std::wstring& wide);
-std::wstring FromUtf8(const std::string& utf8);
+// Utf8 and FromUtf8: tests/support/test_text.h.
 // The system's own text for an error code, straight from FormatMessageA
 // (line breaks kept), so that tests need not trust the launcher's lookup.
 std::string SystemMessageA(DWORD code);
@@ -93,33 +93,3 @@ struct Record {
 Record ReadRecord(const std::wstring& dir, const std::wstring& name);
 
 }  // namespace testing_support
-
-namespace dovex_util {
-// GoogleTest prints the launcher's strings as their text (UTF-8) in a
-// failure, found through the argument's namespace.
-inline void PrintTo(const WideString& text, std::ostream* out) {
-  *out << "L\"" << testing_support::Utf8(text) << "\"";
-}
-inline void PrintTo(const ByteString& text, std::ostream* out) {
-  *out << '"' << std::string(text) << '"';
-}
-inline void PrintTo(const WideStringList& list, std::ostream* out) {
-  *out << "{";
-  for (const WideString& item : list) {
-    *out << " ";
-    PrintTo(item, out);
-  }
-  *out << " }";
-}
-template <typename Key, typename Value>
-void PrintTo(const TextTable<Key, Value>& table, std::ostream* out) {
-  *out << "{";
-  table.ForEach([&](const Key& key, const Value& value) {
-    *out << " ";
-    PrintTo(key, out);
-    *out << ": ";
-    PrintTo(value, out);
-  });
-  *out << " }";
-}
-}  // namespace dovex_util

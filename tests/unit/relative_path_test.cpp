@@ -6,7 +6,7 @@
 
 #include "launcher/java/path_names.h"
 #include "launcher/java/secure_random.h"
-#include "tests/support/test_support.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -97,6 +97,7 @@ bool AllAlnum(const std::wstring& text) {
   return true;
 }
 
+#ifdef _WIN32  // the system's random sources (random_windows.cpp)
 TEST(RandomAlnumString, LengthAndAlphabet) {
   EXPECT_EQ(RandomAlnumString(0), L"");
   const std::wstring first = RandomAlnumString(10);
@@ -121,6 +122,7 @@ TEST(RandomSources, EachSourceGivesChangingValues) {
   EXPECT_NE(a, b);
   EXPECT_NE(RandomUint32FromClockMix(), RandomUint32FromClockMix());
 }
+#endif
 
 TEST(JoinPath, OneBackslashBetweenFolderAndName) {
   const struct {
