@@ -15,12 +15,9 @@ constexpr int kLevelCount = 5;
 
 }  // namespace
 
-LogEntry::LogEntry(MessageLevel level, const char* source_file,
-                   std::int32_t line, std::int32_t exit_status)
-    : level_(level),
-      source_file_(source_file),
-      line_(line),
-      exit_status_(exit_status) {}
+LogEntry::LogEntry(MessageLevel level, const char* /*source_file*/,
+                   std::int32_t /*line*/, std::int32_t exit_status)
+    : level_(level), exit_status_(exit_status) {}
 
 LogEntry& LogEntry::operator<<(const dovex_util::ByteString& text) {
   text_ += text;
