@@ -1,6 +1,8 @@
 # Sourced by host tests: making launcher copies, Wine paths, a scratch
 # folder and runs under a pseudo-terminal.
 export WINEDEBUG=-all
+# The project's prefix (scripts/common.sh) when ctest runs by hand.
+export WINEPREFIX="${WINEPREFIX:-$HOME/.wine-dovex}"
 
 # 8 little-endian bytes of a (signed 64-bit) number.
 le64() {
