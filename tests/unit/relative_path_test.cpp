@@ -88,6 +88,7 @@ TEST(NormalizeAndLowercase, AsciiLettersOnly) {
   EXPECT_EQ(result, L"untouched");
 }
 
+#ifdef _WIN32  // the system's random sources (random_windows.cpp)
 bool AllAlnum(const std::wstring& text) {
   for (const wchar_t c : text) {
     const bool alnum = (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') ||
@@ -97,7 +98,6 @@ bool AllAlnum(const std::wstring& text) {
   return true;
 }
 
-#ifdef _WIN32  // the system's random sources (random_windows.cpp)
 TEST(RandomAlnumString, LengthAndAlphabet) {
   EXPECT_EQ(RandomAlnumString(0), L"");
   const std::wstring first = RandomAlnumString(10);
