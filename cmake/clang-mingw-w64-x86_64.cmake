@@ -3,7 +3,13 @@
 # win32 thread model): a second compiler for the same program and tests.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(MINGW_GCC_DIR /usr/lib/gcc/x86_64-w64-mingw32/12-win32)
+# The mingw-w64 GCC of the first toolchain (Debian 12: 12-win32).
+file(GLOB MINGW_GCC_DIRS /usr/lib/gcc/x86_64-w64-mingw32/*-win32)
+list(SORT MINGW_GCC_DIRS COMPARE NATURAL)
+list(POP_BACK MINGW_GCC_DIRS MINGW_GCC_DIR)
+if(NOT MINGW_GCC_DIR)
+  message(FATAL_ERROR "No mingw-w64 GCC (g++-mingw-w64-x86-64-win32) found")
+endif()
 set(CMAKE_C_COMPILER clang)
 set(CMAKE_CXX_COMPILER clang++)
 set(CMAKE_C_COMPILER_TARGET x86_64-w64-mingw32)
