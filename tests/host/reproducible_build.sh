@@ -31,14 +31,15 @@ mkdir -p "$COPY"
 tar -C "$ROOT" --exclude='./build*' --exclude=./.git --exclude=./dist \
   --exclude=./out -cf - . | tar -C "$COPY" -xf -
 
-JOBS=$(($(nproc) / 2 > 1 ? $(nproc) / 2 : 1))
-# build SOURCE BUILD: configures and builds the shipped targets; the log
-# goes to BUILD.log.
+# The builds run side by side, with different numbers of jobs.
+JOBS=$(($(nproc) / 2 > 2 ? $(nproc) / 2 : 2))
+# build SOURCE BUILD JOBS: configures and builds the shipped targets; the
+# log goes to BUILD.log.
 build() {
   {
     cmake -S "$1" -B "$2" -G Ninja -DBUILD_TESTING=OFF \
       -DCMAKE_TOOLCHAIN_FILE="$1/cmake/mingw-w64-x86_64.cmake" &&
-      cmake --build "$2" -j "$JOBS" --target "${targets[@]}"
+      cmake --build "$2" -j "$3" --target "${targets[@]}"
   } >"$2.log" 2>&1
 }
 
@@ -47,12 +48,12 @@ B="$WORK/build/folder/of/another/length/b"
 mkdir -p "$(dirname "$B")"
 start=$(date +%s)
 (umask 022 && env -u SOURCE_DATE_EPOCH TZ=UTC0 LC_ALL=C LANG=C \
-  bash -c "$(declare -f build); $(declare -p targets JOBS); build '$ROOT' '$A'") &
+  bash -c "$(declare -f build); $(declare -p targets); build '$ROOT' '$A' $JOBS") &
 pid_a=$!
 # A second later: another clock at every link.
 sleep 1
 (umask 077 && env -u SOURCE_DATE_EPOCH TZ=KIR-14 LC_ALL=C.UTF-8 LANG=C.UTF-8 \
-  bash -c "$(declare -f build); $(declare -p targets JOBS); build '$COPY' '$B'") &
+  bash -c "$(declare -f build); $(declare -p targets); build '$COPY' '$B' $((JOBS - 1))") &
 pid_b=$!
 status=0
 wait "$pid_a" || { echo "FAIL: the first build failed:"; tail -30 "$A.log"; status=1; }
