@@ -173,6 +173,32 @@ for file in "${files[@]}"; do
 done
 echo "two builds and a relink in $(($(date +%s) - start)) s"
 
+# What the link wrapper makes of SOURCE_DATE_EPOCH: a number of seconds
+# that fits the PE field, or 0 when it is unset or empty; anything else
+# stops the link (ld would read it as 0 or keep its low 32 bits).
+LINK="$ROOT/cmake/link_at_source_date.sh"
+while read -r given want; do
+  if [ "$given" = unset ]; then
+    got="$(env -u SOURCE_DATE_EPOCH sh "$LINK" sh -c 'echo "$SOURCE_DATE_EPOCH"' 2>&1)"
+  else
+    [ "$given" = empty ] && given=""
+    got="$(SOURCE_DATE_EPOCH=$given sh "$LINK" sh -c 'echo "$SOURCE_DATE_EPOCH"' 2>/dev/null)" ||
+      got=refused
+  fi
+  [ "$got" = "$want" ] ||
+    { echo "FAIL: the link wrapper made [$got] of SOURCE_DATE_EPOCH [$given], want $want"; failures=$((failures + 1)); }
+done <<'CASES'
+unset 0
+empty 0
+1700000000 1700000000
+4294967295 4294967295
+4294967296 refused
+99999999999 refused
+-1 refused
+1e9 refused
+soon refused
+CASES
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
   exit 1
