@@ -7,6 +7,8 @@
 # each tool; the PE time stamps are the commit's time.
 set -uo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
+source "$(dirname "$0")/lib_shipped.bash"
+skip_unless_shipped_toolchain "$1"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 failures=0
@@ -53,9 +55,8 @@ if ! env -u SOURCE_DATE_EPOCH bash scripts/release.sh >"$WORK/out" 2>&1; then
   exit 1
 fi
 
-files=()
-while read -r _ file; do files+=("$file"); done < <(sed -e 's/#.*//' \
-  -e '/^[[:space:]]*$/d' scripts/shipped-binaries.txt)
+read_shipped_binaries scripts/shipped-binaries.txt
+files=("${shipped_files[@]}")
 want_listing="$(printf '%s\n' BUILDINFO SHA256SUMS "${files[@]}" | LC_ALL=C sort)"
 got_listing="$(cd dist && find . -type f | sed 's|^\./||' | LC_ALL=C sort)"
 [ "$got_listing" = "$want_listing" ] ||

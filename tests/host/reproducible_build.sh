@@ -13,16 +13,14 @@
 # section or header field that holds it.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
+source "$(dirname "$0")/lib_shipped.bash"
+skip_unless_shipped_toolchain "$1"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 PE_OBJDUMP=x86_64-w64-mingw32-objdump
-
-targets=()
-files=()
-while read -r target file; do
-  targets+=("$target")
-  files+=("$file")
-done < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$ROOT/scripts/shipped-binaries.txt")
+read_shipped_binaries "$ROOT/scripts/shipped-binaries.txt"
+targets=("${shipped_targets[@]}")
+files=("${shipped_files[@]}")
 
 # The second source folder: a copy of the tree as it is (uncommitted changes
 # included), at another depth.
