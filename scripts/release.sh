@@ -13,6 +13,7 @@
 #   bash scripts/release.sh          writes dist/ (replacing it)
 #   DIST=/elsewhere bash scripts/release.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+trap 'echo "release: stopped by a failure at line $LINENO" >&2' ERR
 DIST="${DIST:-$ROOT/dist}"
 cd "$ROOT"
 
@@ -65,12 +66,13 @@ done
 (cd "$DIST" && printf '%s\n' "${files[@]}" | LC_ALL=C sort | xargs sha256sum) \
   >"$DIST/SHA256SUMS"
 
-# version PROGRAM: its first --version line.
-version() { "$1" --version 2>&1 | head -1; }
+# version PROGRAM: its first --version line. (No "head": under pipefail, a
+# writer that it cuts off with SIGPIPE would fail the script.)
+version() { "$1" --version 2>&1 | sed -n 1p; }
 # package PATH: the Debian package that owns PATH, and its version.
 package() {
   local owner
-  owner="$(dpkg-query -S "$(readlink -f "$1")" 2>/dev/null | head -1 | cut -d: -f1)" &&
+  owner="$(dpkg-query -S "$(readlink -f "$1")" 2>/dev/null | sed -n 1p | cut -d: -f1)" &&
     [ -n "$owner" ] && echo " (Debian $owner $(dpkg-query -W -f='${Version}' "$owner"))"
 }
 # compiler BUILD: the C++ compiler that CMake took for BUILD, as it named it
@@ -88,9 +90,9 @@ mingw_defines="$(echo '#include <_mingw.h>' | "$cross_cxx" -x c++ -E -dM -)"
 mingw_part() { sed -n "s/^#define __MINGW64_VERSION_$1 //p" <<<"$mingw_defines"; }
 mingw_runtime="$(mingw_part MAJOR).$(mingw_part MINOR).$(mingw_part BUGFIX)"
 mingw_header="$(echo '#include <_mingw.h>' | "$cross_cxx" -x c++ -E - |
-  sed -n 's/^# [0-9]* "\(\/[^"]*\/_mingw\.h\)".*/\1/p' | head -1)"
+  sed -n 's/^# [0-9]* "\(\/[^"]*\/_mingw\.h\)".*/\1/p' | sed -n 1p)"
 mingw_crt="$(readlink -f "$("$cross_cxx" -print-file-name=libmsvcrt.a)")"
-glibc="$(ldd --version 2>&1 | head -1)"
+glibc="$(ldd --version 2>&1 | sed -n 1p)"
 {
   echo "commit: $COMMIT"
   echo "SOURCE_DATE_EPOCH: $SOURCE_DATE_EPOCH (the PE time stamp)"
