@@ -1,5 +1,4 @@
-# Shared by the checks of the shipped binaries (reproducible_build.sh,
-# release.sh).
+# What the checks of the shipped binaries (reproducible_build.sh) share.
 
 # read_shipped_binaries LIST: the targets and files of
 # scripts/shipped-binaries.txt, into the arrays shipped_targets and

@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
 # The shipped binaries (scripts/shipped-binaries.txt) come out byte for byte
 # the same from two builds of these sources that differ in everything that
-# must not matter: the source folder (the tree as it is, and a copy of it
-# deeper down), the build folder, the time of the link, the time zone, the
-# umask and the locale. Then SOURCE_DATE_EPOCH, which must matter only for
-# the PE time stamp: with it set, the Windows binaries differ from the first
-# build in their COFF TimeDateStamp (which holds that value) and the
-# optional header's CheckSum alone, and the host binary not at all.
+# must not matter, and the release is one of them:
+#   A: a plain build of the tree as it is, in a short folder, TZ=JST-9,
+#      umask 022, LC_ALL=C, SOURCE_DATE_EPOCH set to T;
+#   B: scripts/release.sh in a scratch repository that holds a copy of the
+#      tree as one commit made at T, deeper down and a second later, its
+#      build folder elsewhere, umask 077, SOURCE_DATE_EPOCH unset (so the
+#      release takes the commit's time), with another number of jobs, and
+#      the time zone and locale release.sh sets (UTC0, C.UTF-8).
+# Then A links again without SOURCE_DATE_EPOCH: its Windows binaries must
+# hold the time stamp 0 and differ from B's in the COFF TimeDateStamp and
+# the optional header's CheckSum alone, its host binary not at all.
+# The release is checked too: it refuses a tree with an untracked or a
+# changed file and writes nothing; it writes dist/ with exactly the shipped
+# binaries, SHA256SUMS that verify them, and BUILDINFO with the commit, T
+# and a version for each tool.
 #
-# Only the shipped targets are built, in two small configures (no tests),
-# side by side. A difference is reported with its first offset and the
-# section or header field that holds it.
-set -euo pipefail
+# Only the shipped targets are built (configured without tests), the two
+# builds side by side. A difference is reported with its first offset and
+# the section or header field that holds it.
+set -uo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 source "$(dirname "$0")/lib_shipped.bash"
 skip_unless_shipped_toolchain "$1"
@@ -21,141 +30,195 @@ PE_OBJDUMP=x86_64-w64-mingw32-objdump
 read_shipped_binaries "$ROOT/scripts/shipped-binaries.txt"
 targets=("${shipped_targets[@]}")
 files=("${shipped_files[@]}")
-
-# The second source folder: a copy of the tree as it is (uncommitted changes
-# included), at another depth.
-COPY="$WORK/source/in/a/deeper/folder/dovex"
-mkdir -p "$COPY"
-tar -C "$ROOT" --exclude='./build*' --exclude=./.git --exclude=./dist \
-  --exclude=./out -cf - . | tar -C "$COPY" -xf -
-
-# The builds run side by side, with different numbers of jobs.
-JOBS=$(($(nproc) / 2 > 2 ? $(nproc) / 2 : 2))
-# build SOURCE BUILD JOBS: configures and builds the shipped targets; the
-# log goes to BUILD.log.
-build() {
-  {
-    cmake -S "$1" -B "$2" -G Ninja -DBUILD_TESTING=OFF \
-      -DCMAKE_TOOLCHAIN_FILE="$1/cmake/mingw-w64-x86_64.cmake" &&
-      cmake --build "$2" -j "$3" --target "${targets[@]}"
-  } >"$2.log" 2>&1
+T=1600000000
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
 }
 
+# The scratch repository: the tree as it is (uncommitted changes included).
+REPO="$WORK/source/in/a/deeper/folder/dovex"
+mkdir -p "$REPO"
+tar -C "$ROOT" --exclude='./build*' --exclude=./.git --exclude=./dist \
+  --exclude=./out -cf - . | tar -C "$REPO" -xf -
+if ! (cd "$REPO" && git init -q . && git add -A &&
+  GIT_COMMITTER_DATE="@$T +0000" GIT_AUTHOR_DATE="@$T +0000" \
+    git -c user.name=check -c user.email=check@localhost \
+    commit -q -m "the tree under test"); then
+  echo "FAIL: cannot make the scratch repository"
+  exit 1
+fi
+COMMIT="$(git -C "$REPO" rev-parse HEAD)"
+
+# release WHERE: release.sh of the scratch repository, its dist/ written to
+# WHERE, its output in WHERE.log.
+release() {
+  (cd "$REPO" && DIST="$1" bash scripts/release.sh) >"$1.log" 2>&1
+}
+
+# refused WHAT: release.sh ends with 1, names the problem, writes nothing.
+refused() {
+  env -u SOURCE_DATE_EPOCH bash -c "$(declare -f release); REPO='$REPO'; release '$WORK/refused'"
+  local status=$?
+  [ "$status" = 1 ] || fail "release with $1: status $status, want 1"
+  grep -q 'uncommitted changes or untracked files' "$WORK/refused.log" ||
+    fail "release with $1: says [$(cat "$WORK/refused.log")]"
+  [ ! -e "$WORK/refused" ] || fail "release with $1: dist/ written"
+}
+echo x >"$REPO/untracked.txt"
+refused "an untracked file"
+rm "$REPO/untracked.txt"
+echo >>"$REPO/README.md"
+refused "a changed file"
+git -C "$REPO" checkout -q README.md
+
+# Two builds side by side, with different numbers of jobs.
+JOBS=$(($(nproc) / 2 > 2 ? $(nproc) / 2 : 2))
 A="$WORK/a"
-B="$WORK/build/folder/of/another/length/b"
-mkdir -p "$(dirname "$B")"
+DIST="$WORK/dist"
+mkdir -p "$WORK/build/folder/of/another/length"
 start=$(date +%s)
-(umask 022 && env -u SOURCE_DATE_EPOCH TZ=UTC0 LC_ALL=C LANG=C \
-  bash -c "$(declare -f build); $(declare -p targets); build '$ROOT' '$A' $JOBS") &
+(umask 022 && cd "$WORK" && TZ=JST-9 LC_ALL=C LANG=C SOURCE_DATE_EPOCH=$T \
+  bash -c "cmake -S '$ROOT' -B '$A' -G Ninja -DBUILD_TESTING=OFF \
+    -DCMAKE_TOOLCHAIN_FILE='$ROOT/cmake/mingw-w64-x86_64.cmake' &&
+    cmake --build '$A' -j $JOBS --target ${targets[*]}" >"$A.log" 2>&1) &
 pid_a=$!
 # A second later: another clock at every link.
 sleep 1
-(umask 077 && env -u SOURCE_DATE_EPOCH TZ=KIR-14 LC_ALL=C.UTF-8 LANG=C.UTF-8 \
-  bash -c "$(declare -f build); $(declare -p targets); build '$COPY' '$B' $((JOBS - 1))") &
+(umask 077 && env -u SOURCE_DATE_EPOCH LANG=C.UTF-8 \
+  TMPDIR="$WORK/build/folder/of/another/length" CMAKE_BUILD_PARALLEL_LEVEL=$((JOBS - 1)) \
+  bash -c "$(declare -f release); REPO='$REPO'; release '$DIST'") &
 pid_b=$!
-status=0
-wait "$pid_a" || { echo "FAIL: the first build failed:"; tail -30 "$A.log"; status=1; }
-wait "$pid_b" || { echo "FAIL: the second build failed:"; tail -30 "$B.log"; status=1; }
-[ "$status" = 0 ] || exit 1
+wait "$pid_a" || { echo "FAIL: the plain build failed:"; tail -30 "$A.log"; exit 1; }
+wait "$pid_b" || { echo "FAIL: the release failed:"; tail -30 "$DIST.log"; exit 1; }
 
 is_pe() { [ "$(head -c 2 "$1")" = MZ ]; }
 # u32 FILE OFFSET: the little-endian 32-bit number at OFFSET.
 u32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
 pe_header() { u32 "$1" 60; }  # e_lfanew: where "PE\0\0" stands
+time_stamp() { u32 "$1" $(($(pe_header "$1") + 8)); }
 
-# where FILE OFFSET: the part of FILE that holds OFFSET.
+# where FILE OFFSET: sets where_is to the part of FILE that holds OFFSET
+# (not printed, so that section_lists, its cache, lasts).
+declare -A section_lists  # objdump -h of each file asked about
 where() {
-  local file=$1 offset=$2
+  local file=$1 offset=$2 tool=objdump
   if is_pe "$file"; then
+    tool=$PE_OBJDUMP
     local pe
     pe=$(pe_header "$file")
     case $((offset - pe)) in
-      8 | 9 | 10 | 11) echo "the COFF header's TimeDateStamp"; return ;;
-      88 | 89 | 90 | 91) echo "the optional header's CheckSum"; return ;;
+      8 | 9 | 10 | 11) where_is="the COFF header's TimeDateStamp"; return ;;
+      88 | 89 | 90 | 91) where_is="the optional header's CheckSum"; return ;;
     esac
   fi
-  local tool=objdump
-  is_pe "$file" && tool=$PE_OBJDUMP
-  # objdump -h: index, name, size, VMA, LMA, file offset (hex).
-  local index name size vma lma start rest
+  # objdump -h: index, name, size, VMA, LMA, file offset (hex), then a line
+  # of flags; sections without CONTENTS (.bss) take no bytes of the file.
+  [ -n "${section_lists[$file]:-}" ] || section_lists[$file]="$("$tool" -h "$file")"
+  local index name size vma lma start rest flags first=""
   while read -r index name size vma lma start rest; do
     [[ "$index" =~ ^[0-9]+$ ]] || continue
+    read -r flags
+    [[ "$flags" == *CONTENTS* ]] || continue
+    [ -n "$first" ] || first=$((16#$start))
     if ((offset >= 16#$start && offset < 16#$start + 16#$size)); then
-      echo "section $name"
+      where_is="section $name"
       return
     fi
-  done < <("$tool" -h "$file")
-  echo "no section (headers, padding or data after the sections)"
+  done <<<"${section_lists[$file]}"
+  if [ -n "$first" ] && ((offset < first)); then
+    where_is="the headers (before the first section)"
+  else
+    where_is="no section (padding or data after the sections)"
+  fi
 }
 
-# report FIRST SECOND: says where FIRST and SECOND differ.
+# report FIRST SECOND: says where FIRST and SECOND differ: the first
+# difference, and when that is in the headers (the PE time stamp, the
+# CheckSum that follows from every other byte, section sizes), the first
+# difference in a section too.
 report() {
-  local offset count
-  if [ "$(stat -c %s "$1")" != "$(stat -c %s "$2")" ]; then
-    echo "  sizes: $(stat -c %s "$1") and $(stat -c %s "$2") bytes"
-  fi
+  local size1 size2 diffs count offset line shown=""
+  size1=$(stat -c %s "$1") size2=$(stat -c %s "$2")
+  [ "$size1" = "$size2" ] || echo "  sizes: $size1 and $size2 bytes"
   # cmp -l: for each difference within the shorter file, its offset from 1
   # and the two bytes.
-  local diffs
-  diffs="$(cmp -l "$1" "$2" 2>/dev/null || true)"
+  diffs="$(cmp -l "$1" "$2" 2>/dev/null)"
   if [ -z "$diffs" ]; then
-    count=0
-    offset=$(($(stat -c %s "$1") < $(stat -c %s "$2") ? $(stat -c %s "$1") : $(stat -c %s "$2")))
-  else
-    count=$(wc -l <<<"$diffs")
-    read -r offset _ <<<"$diffs"
+    offset=$((size1 < size2 ? size1 : size2))
+    where "$1" "$offset"
+    printf '  the shorter one ends at offset 0x%X, in %s\n' "$offset" "$where_is"
+    return
+  fi
+  count=$(wc -l <<<"$diffs")
+  while read -r offset _; do
     offset=$((offset - 1))
-  fi
-  if [ "$count" = 0 ]; then
-    printf '  the shorter one ends at offset 0x%X, in %s\n' "$offset" \
-      "$(where "$1" "$offset")"
-  else
-    printf '  first difference at offset 0x%X, in %s (%s differing bytes)\n' \
-      "$offset" "$(where "$1" "$offset")" "$count"
-  fi
+    where "$1" "$offset"
+    line=$where_is
+    if [ -z "$shown" ]; then
+      printf '  first difference at offset 0x%X, in %s (%s differing bytes)\n' \
+        "$offset" "$line" "$count"
+      shown=1
+    elif [[ "$line" == section* ]]; then
+      printf '  first difference in a section: 0x%X, in %s\n' "$offset" "$line"
+    fi
+    [[ "$line" == section* ]] && return
+  done <<<"$diffs"
 }
 
-failures=0
 for file in "${files[@]}"; do
-  if cmp -s "$A/bin/$file" "$B/bin/$file"; then
-    echo "same bytes: $file $(sha256sum <"$A/bin/$file" | cut -c1-64)"
+  if cmp -s "$A/bin/$file" "$DIST/$file"; then
+    echo "same bytes: $file $(sha256sum <"$DIST/$file" | cut -c1-64)"
   else
-    echo "FAIL: $file differs between the two builds"
-    report "$A/bin/$file" "$B/bin/$file"
-    failures=$((failures + 1))
+    fail "$file differs between the plain build and the release"
+    report "$A/bin/$file" "$DIST/$file"
   fi
-  if is_pe "$A/bin/$file" && [ "$(u32 "$A/bin/$file" $(($(pe_header "$A/bin/$file") + 8)))" != 0 ]; then
-    echo "FAIL: $file has a time stamp without SOURCE_DATE_EPOCH (want 0)"
-    failures=$((failures + 1))
+  if is_pe "$DIST/$file" && [ "$(time_stamp "$DIST/$file")" != "$T" ]; then
+    fail "the release's $file has the time stamp $(time_stamp "$DIST/$file"), want the commit's $T"
   fi
 done
 
-# SOURCE_DATE_EPOCH set: the second build links again (nothing else is out
-# of date).
-EPOCH=1700000000
-for file in "${files[@]}"; do rm "$B/bin/$file"; done
-if ! (TZ=KIR-14 SOURCE_DATE_EPOCH=$EPOCH cmake --build "$B" -j "$JOBS" \
-  --target "${targets[@]}" >"$B.relink.log" 2>&1); then
-  echo "FAIL: the build with SOURCE_DATE_EPOCH failed:"
-  tail -30 "$B.relink.log"
+# The release's own files.
+want_listing="$(printf '%s\n' BUILDINFO SHA256SUMS "${files[@]}" | LC_ALL=C sort)"
+got_listing="$(cd "$DIST" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)"
+[ "$got_listing" = "$want_listing" ] ||
+  fail "dist/ holds [$got_listing], want [$want_listing]"
+[ "$(cut -c67- "$DIST/SHA256SUMS" | LC_ALL=C sort)" = "$(printf '%s\n' "${files[@]}" | LC_ALL=C sort)" ] ||
+  fail "SHA256SUMS lists [$(cut -c67- "$DIST/SHA256SUMS")]"
+(cd "$DIST" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not verify"
+for file in "${files[@]}"; do
+  [ "$(stat -c %a "$DIST/$file")" = 755 ] || fail "dist/$file has mode $(stat -c %a "$DIST/$file")"
+done
+grep -qx "commit: $COMMIT" "$DIST/BUILDINFO" || fail "BUILDINFO does not name $COMMIT"
+grep -q "^SOURCE_DATE_EPOCH: $T " "$DIST/BUILDINFO" ||
+  fail "BUILDINFO does not give SOURCE_DATE_EPOCH $T"
+for tool in "Windows compiler" "Windows binutils" "mingw-w64 runtime" \
+  "host compiler" "host binutils" "CMake"; do
+  grep -qE "^$tool: .*[0-9]+\.[0-9]+" "$DIST/BUILDINFO" ||
+    fail "BUILDINFO gives no version for $tool"
+done
+
+# SOURCE_DATE_EPOCH unset: A links again (nothing else is out of date).
+for file in "${files[@]}"; do rm "$A/bin/$file"; done
+if ! (env -u SOURCE_DATE_EPOCH cmake --build "$A" -j "$JOBS" \
+  --target "${targets[@]}" >"$A.relink.log" 2>&1); then
+  echo "FAIL: the link without SOURCE_DATE_EPOCH failed:"
+  tail -30 "$A.relink.log"
   exit 1
 fi
 for file in "${files[@]}"; do
-  a="$A/bin/$file" b="$B/bin/$file"
+  a="$A/bin/$file" b="$DIST/$file"
   if ! is_pe "$a"; then
     cmp -s "$a" "$b" && continue
-    echo "FAIL: $file depends on SOURCE_DATE_EPOCH"
+    fail "$file depends on SOURCE_DATE_EPOCH"
     report "$a" "$b"
-    failures=$((failures + 1))
     continue
   fi
-  pe=$(pe_header "$a")
-  stamp=$(u32 "$b" $((pe + 8)))
-  if [ "$stamp" != "$EPOCH" ]; then
-    echo "FAIL: $file has the time stamp $stamp with SOURCE_DATE_EPOCH=$EPOCH"
-    failures=$((failures + 1))
-  fi
+  [ "$(time_stamp "$a")" = 0 ] ||
+    fail "$file has the time stamp $(time_stamp "$a") without SOURCE_DATE_EPOCH, want 0"
   # Blank out the two fields in copies of both: the rest must be the same.
+  pe=$(pe_header "$a")
   for side in a b; do
     cp "${!side}" "$WORK/$side.masked"
     for field in 8 88; do
@@ -164,12 +227,11 @@ for file in "${files[@]}"; do
     done
   done
   if ! cmp -s "$WORK/a.masked" "$WORK/b.masked"; then
-    echo "FAIL: SOURCE_DATE_EPOCH changes $file beyond its time stamp and CheckSum"
+    fail "SOURCE_DATE_EPOCH changes $file beyond its time stamp and CheckSum"
     report "$WORK/a.masked" "$WORK/b.masked"
-    failures=$((failures + 1))
   fi
 done
-echo "two builds and a relink in $(($(date +%s) - start)) s"
+echo "two builds and a link in $(($(date +%s) - start)) s"
 
 # What the link wrapper makes of SOURCE_DATE_EPOCH: a number of seconds
 # that fits the PE field, or 0 when it is unset or empty; anything else
@@ -184,7 +246,7 @@ while read -r given want; do
       got=refused
   fi
   [ "$got" = "$want" ] ||
-    { echo "FAIL: the link wrapper made [$got] of SOURCE_DATE_EPOCH [$given], want $want"; failures=$((failures + 1)); }
+    fail "the link wrapper made [$got] of SOURCE_DATE_EPOCH [$given], want $want"
 done <<'CASES'
 unset 0
 empty 0
@@ -198,7 +260,9 @@ soon refused
 CASES
 
 if [ "$failures" -ne 0 ]; then
+  echo "BUILDINFO:"
+  cat "$DIST/BUILDINFO"
   echo "$failures check(s) failed"
   exit 1
 fi
-echo "the shipped binaries are reproducible"
+echo "the shipped binaries are reproducible, and the release is one of them"
