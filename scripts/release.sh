@@ -26,6 +26,11 @@ if [ -n "$(git status --porcelain --untracked-files=normal)" ]; then
   git status --short --untracked-files=normal >&2
   exit 1
 fi
+# dist/ is replaced as a whole: never a folder that holds something else.
+if [ -n "$(ls -A "$DIST" 2>/dev/null)" ] && [ ! -f "$DIST/BUILDINFO" ]; then
+  echo "release: $DIST holds files but no BUILDINFO, so it is no earlier release; not replacing it" >&2
+  exit 1
+fi
 ensure_packages
 
 COMMIT="$(git rev-parse HEAD)"
