@@ -13,9 +13,10 @@
 # hold the time stamp 0 and differ from B's in the COFF TimeDateStamp and
 # the optional header's CheckSum alone, its host binary not at all.
 # The release is checked too: it refuses a tree with an untracked or a
-# changed file and writes nothing; it writes dist/ with exactly the shipped
-# binaries, SHA256SUMS that verify them, and BUILDINFO with the commit, T
-# and a version for each tool.
+# changed file, and a DIST folder that holds something else, and writes
+# nothing; it writes dist/ with exactly the shipped binaries, SHA256SUMS
+# that verify them, and BUILDINFO with the commit, T and a version for each
+# tool.
 #
 # Only the shipped targets are built (configured without tests), the two
 # builds side by side. A difference is reported with its first offset and
@@ -57,21 +58,29 @@ release() {
   (cd "$REPO" && DIST="$1" bash scripts/release.sh) >"$1.log" 2>&1
 }
 
-# refused WHAT: release.sh ends with 1, names the problem, writes nothing.
+# refused WHAT MESSAGE: release.sh, writing to $WORK/refused, ends with 1
+# and says MESSAGE; $WORK/refused stays as it was.
 refused() {
+  local before
+  before="$(ls -A "$WORK/refused" 2>/dev/null)"
   env -u SOURCE_DATE_EPOCH bash -c "$(declare -f release); REPO='$REPO'; release '$WORK/refused'"
   local status=$?
   [ "$status" = 1 ] || fail "release with $1: status $status, want 1"
-  grep -q 'uncommitted changes or untracked files' "$WORK/refused.log" ||
+  grep -qF "$2" "$WORK/refused.log" ||
     fail "release with $1: says [$(cat "$WORK/refused.log")]"
-  [ ! -e "$WORK/refused" ] || fail "release with $1: dist/ written"
+  [ "$(ls -A "$WORK/refused" 2>/dev/null)" = "$before" ] ||
+    fail "release with $1: wrote [$(ls -A "$WORK/refused")]"
 }
+dirty='uncommitted changes or untracked files'
 echo x >"$REPO/untracked.txt"
-refused "an untracked file"
+refused "an untracked file" "$dirty"
 rm "$REPO/untracked.txt"
 echo >>"$REPO/README.md"
-refused "a changed file"
+refused "a changed file" "$dirty"
 git -C "$REPO" checkout -q README.md
+mkdir "$WORK/refused"
+touch "$WORK/refused/notes.txt"
+refused "a DIST that is no release" "holds files but no BUILDINFO"
 
 # Two builds side by side, with different numbers of jobs.
 JOBS=$(($(nproc) / 2 > 2 ? $(nproc) / 2 : 2))
