@@ -4,6 +4,7 @@
 #include "launcher/binary_launcher_base.h"
 #include "launcher/child_failure.h"
 #include "launcher/child_job.h"
+#include "launcher/child_process.h"
 #include "launcher/child_std_handles.h"
 #include "launcher/command_line.h"
 #include "launcher/diagnostics.h"
@@ -31,6 +32,8 @@ void KeepRunningOnCtrlC() {
 
 }  // namespace
 
+ChildStart g_child_start;
+
 const char kCannotLaunchFormat[] = "Cannot launch process: %s\nReason: %hs";
 
 std::uint32_t ReportChildFailure(const char* format,
@@ -56,7 +59,7 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
   PROCESS_INFORMATION process = {};
   // Suspended until it is in its job, so that nothing it starts escapes.
   const DWORD flags = CREATE_SUSPENDED | (no_window ? CREATE_NO_WINDOW : 0) |
-                      std_handles.CreationFlags();
+                      std_handles.CreationFlags() | g_child_start.extra_flags;
   if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr,
                       std_handles.Inherit(), flags, nullptr, nullptr,
                       &startup.StartupInfo, &process)) {
@@ -77,6 +80,7 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
     TerminateProcess(child.Get(), status);
     return status;
   }
+  if (g_child_start.started) g_child_start.started(child.Get());
 
   if (WaitForSingleObject(child.Get(), INFINITE) == WAIT_FAILED) {
     return ReportChildFailure("Cannot wait for process: %s\nReason: %hs",

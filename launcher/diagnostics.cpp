@@ -1,7 +1,5 @@
 #include "launcher/diagnostics.h"
 
-#include <cstdlib>
-
 #include "util/std_streams.h"
 
 namespace mivra::launcher {
@@ -15,7 +13,7 @@ void PrintLauncherErrorText(const dovex_util::WideString& message) {
 
 void FatalLauncherErrorText(const dovex_util::WideString& message) {
   PrintLauncherErrorText(message);
-  std::exit(1);
+  dovex_util::EndProcess(1);
 }
 
 int PrintToStdoutText(const dovex_util::WideString& text) {

@@ -4,6 +4,9 @@
 #include <windows.h>
 
 #include "util/std_streams.h"
+#ifdef LAUNCHER_WINDOWED
+#include "launcher/windowed_launcher.h"
+#endif
 
 int wmain(int argc, wchar_t** argv);
 
@@ -36,7 +39,11 @@ extern const char __RUNTIME_PSEUDO_RELOC_LIST_END__[];
         "imports that nothing resolves\n");
     ExitProcess(1);
   }
+#ifdef LAUNCHER_WINDOWED
+  __set_app_type(2);  // windowed application
+#else
   __set_app_type(1);  // console application
+#endif
   int argc = 0;
   wchar_t** argv = nullptr;
   wchar_t** env = nullptr;
@@ -49,6 +56,9 @@ extern const char __RUNTIME_PSEUDO_RELOC_LIST_END__[];
   size_t count = 0;
   while (__CTOR_LIST__[count + 1] != nullptr) ++count;
   for (size_t i = count; i >= 1; --i) __CTOR_LIST__[i]();
-  ExitProcess(static_cast<UINT>(wmain(argc, argv)));
+#ifdef LAUNCHER_WINDOWED
+  mivra::launcher::StartWindowedLauncher();
+#endif
+  dovex_util::EndProcess(wmain(argc, argv));
 }
 }

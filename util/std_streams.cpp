@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+
 #include "util/text_conversion.h"
 #include "util/write_all.h"
 
@@ -80,8 +82,17 @@ bool WriteWide(DWORD which, const dovex_util::WideString& text) {
 
 }  // namespace
 
+UnwrittenErrorText g_unwritten_error_text;
+
+void EndProcess(int status) {
+  if (g_unwritten_error_text.show) g_unwritten_error_text.show();
+  std::exit(status);
+}
+
 void WriteStdErrWide(const dovex_util::WideString& text) {
-  WriteWide(STD_ERROR_HANDLE, text);
+  if (!WriteWide(STD_ERROR_HANDLE, text) && g_unwritten_error_text.hold_wide) {
+    g_unwritten_error_text.hold_wide(text);
+  }
 }
 
 int WriteStdOutWide(const dovex_util::WideString& text) {
@@ -91,8 +102,11 @@ int WriteStdOutWide(const dovex_util::WideString& text) {
 
 void WriteStdErrNarrow(const dovex_util::ByteString& text) {
   HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
-  WriteAllBytes(handle, ToTextModeLineEnds(text));
+  const bool written = handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+                       WriteAllBytes(handle, ToTextModeLineEnds(text));
+  if (!written && g_unwritten_error_text.hold_narrow) {
+    g_unwritten_error_text.hold_narrow(text);
+  }
 }
 
 }  // namespace dovex_util

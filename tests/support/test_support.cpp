@@ -185,8 +185,9 @@ std::string WithLength(const std::string& block) {
   return out;
 }
 
-void WriteLauncherCopy(const std::wstring& path, const std::string& appended) {
-  WriteFileBytes(path, ReadFileBytes(BinDir() + L"\\launcher.exe") + appended);
+void WriteLauncherCopy(const std::wstring& path, const std::string& appended,
+                       const std::wstring& base) {
+  WriteFileBytes(path, ReadFileBytes(BinDir() + L"\\" + base) + appended);
 }
 
 std::wstring InstallStandIn(const std::wstring& dir, const std::wstring& name,

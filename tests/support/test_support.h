@@ -43,8 +43,10 @@ using Entries = std::vector<std::pair<std::string, std::string>>;
 std::string EncodeBlock(const Entries& entries);
 // Arbitrary block bytes, then their length.
 std::string WithLength(const std::string& block);
-// bin/launcher.exe followed by the appended bytes.
-void WriteLauncherCopy(const std::wstring& path, const std::string& appended);
+// bin/launcher.exe (or another base in bin: launcherw.exe) followed by the
+// appended bytes.
+void WriteLauncherCopy(const std::wstring& path, const std::string& appended,
+                       const std::wstring& base = L"launcher.exe");
 // A copy of the stand-in child under another name (python.exe, ...); the
 // windowed one is built for the Windows GUI subsystem (pythonw.exe, ...).
 std::wstring InstallStandIn(const std::wstring& dir, const std::wstring& name,
