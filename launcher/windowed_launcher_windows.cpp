@@ -4,6 +4,7 @@
 #include "launcher/exe_path.h"
 #include "launcher/windowed_launcher.h"
 #include "util/std_streams.h"
+#include "util/utf8_text.h"
 
 namespace mivra::launcher {
 
@@ -13,10 +14,10 @@ dovex_util::WideString* g_held_text;
 
 void HoldWide(const dovex_util::WideString& text) { *g_held_text += text; }
 
-// The narrow lines of the utility library hold paths as Latin-1.
+// The utility library's narrow lines hold wide text as UTF-8, and bytes
+// (a system text in the ANSI code page) as they came.
 void HoldNarrow(const dovex_util::ByteString& text) {
-  for (char c : text)
-    *g_held_text += static_cast<wchar_t>(static_cast<unsigned char>(c));
+  dovex_util::AppendUtf8OrLatin1(text.data(), text.size(), g_held_text);
 }
 
 // The running program's file name without ".exe".
