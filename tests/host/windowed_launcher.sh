@@ -47,6 +47,17 @@ BASE=launcherw.exe python_copy "$work/missing.exe" 'Z:\no\such\python.exe'
 mkdir "$work/console"
 python_copy "$work/console/missing.exe" 'Z:\no\such\python.exe'
 cp "$BIN/launcherw.exe" "$work/bad.exe"
+# A Java program whose block names java.exe, a console program.
+mkdir -p "$work/jdk/bin" "$work/lib"
+cp "$BIN/stand_in_child.exe" "$work/jdk/bin/java.exe"
+printf 'a' >"$work/lib/a.jar"
+printf 'local_jdk/bin/java.exe %s\nws/lib/a.jar %s\n' \
+  "$(winpath "$work/jdk/bin/java.exe")" "$(winpath "$work/lib/a.jar")" \
+  >"$work/java_tool.exe.runfiles_manifest"
+BASE=launcherw.exe make_copy "$work/java_tool.exe" binary_type=Java \
+  workspace_name=ws symlink_runfiles_enabled=0 \
+  java_bin_path=local_jdk/bin/java.exe java_start_class=Main \
+  classpath=lib/a.jar jvm_flags=
 
 failures=0
 # check NAME EXPECTED: what window_watch reports for $work/NAME.exe.
@@ -91,6 +102,8 @@ check tool "status=5"
 check_record python startup_flags=0x0 console_window=0
 check toolw "status=5"
 check_record pythonw startup_flags=0x0 console_window=0
+check java_tool "status=5"
+check_record java startup_flags=0x0 console_window=0
 check console "window class=WineConsoleClass title=$(winpath "$work/console.exe") text=
 status=5"
 check_record python console_window=1
