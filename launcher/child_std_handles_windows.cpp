@@ -17,10 +17,10 @@ ChildStdHandles::ChildStdHandles(STARTUPINFOEXW& startup) {
     // The console pseudo-handles have both low bits set; kernel handles
     // never do.
     if ((value & 3) == 3) continue;
-    bool listed = false;
-    for (DWORD j = 0; j < count_; ++j) listed |= handles_[j] == handle;
-    // A handle listed twice makes CreateProcessW fail on Windows, and one
-    // that is not inheritable cannot be listed.
+    // A handle listed twice makes CreateProcessW fail on Windows (the free
+    // slots hold null, which no handle here is), and one that is not
+    // inheritable cannot be listed.
+    const bool listed = handle == handles_[0] || handle == handles_[1];
     if (!listed && SetHandleInformation(handle, HANDLE_FLAG_INHERIT,
                                         HANDLE_FLAG_INHERIT)) {
       handles_[count_++] = handle;
