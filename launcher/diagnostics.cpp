@@ -4,6 +4,18 @@
 
 namespace mivra::launcher {
 
+namespace {
+
+void (*fatal_error_cleanup)(void* context) = nullptr;
+void* fatal_error_cleanup_context = nullptr;
+
+}  // namespace
+
+void SetFatalErrorCleanup(void (*cleanup)(void* context), void* context) {
+  fatal_error_cleanup = cleanup;
+  fatal_error_cleanup_context = context;
+}
+
 void PrintLauncherErrorText(const dovex_util::WideString& message) {
   dovex_util::WideString line = L"LAUNCHER ERROR: ";
   line += message;
@@ -13,6 +25,10 @@ void PrintLauncherErrorText(const dovex_util::WideString& message) {
 
 void FatalLauncherErrorText(const dovex_util::WideString& message) {
   PrintLauncherErrorText(message);
+  // Taken first: a fatal error inside the clean-up ends the process at once.
+  void (*const cleanup)(void*) = fatal_error_cleanup;
+  fatal_error_cleanup = nullptr;
+  if (cleanup != nullptr) cleanup(fatal_error_cleanup_context);
   dovex_util::EndProcess(1);
 }
 

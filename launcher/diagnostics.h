@@ -9,6 +9,10 @@ namespace mivra::launcher {
 
 void PrintLauncherErrorText(const dovex_util::WideString& message);
 [[noreturn]] void FatalLauncherErrorText(const dovex_util::WideString& message);
+// What a fatal launcher error runs after its line, before the process ends:
+// the removal of the files that the run has made so far. One at a time;
+// nullptr for none. It runs at most once.
+void SetFatalErrorCleanup(void (*cleanup)(void* context), void* context);
 int PrintToStdoutText(const dovex_util::WideString& text);
 
 // The formats below with their arguments, formatted and written out of line

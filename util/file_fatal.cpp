@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "util/last_error.h"
 #include "util/logging.h"
 
 namespace dovex_util {

@@ -53,7 +53,4 @@ const char* LogLevelName(MessageLevel level);
 dovex_util::ByteString FormatLogLine(MessageLevel level,
                                      const dovex_util::ByteString& text);
 
-// "success" for last-error 0, else "(error: N): " + the system's text.
-dovex_util::ByteString DescribeLastError();
-
 }  // namespace dovex_util

@@ -24,16 +24,6 @@ std::size_t Latin1ToWide(wchar_t* destination, const char* source,
   return length;
 }
 
-void AppendLatin1(dovex_util::WideString& out, const char* bytes,
-                  std::size_t size) {
-  // Sized once and filled by index: the MANIFEST reader widens every line.
-  const std::size_t start = out.size();
-  out.resize(start + size);
-  for (std::size_t i = 0; i < size; ++i) {
-    out[start + i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]));
-  }
-}
-
 std::size_t WideToLatin1(char* destination, const wchar_t* source,
                          std::size_t limit) {
   std::size_t length = 0;

@@ -1,5 +1,10 @@
-// Narrow and wide text inside the launcher. No locale is ever selected, so
-// narrow text is Latin-1: one byte is one UTF-16 code unit of the same value.
+// Narrow and wide text. The launcher's narrow text is UTF-8: its log lines,
+// its system error texts and what it writes to files and pipes (WideToUtf8
+// below); narrow text read from outside (the launch-info block, the
+// MANIFEST) is decoded as UTF-8 when it is well-formed and else as Latin-1
+// (util/utf8_text.h). The Latin-1 converters here take one byte as the
+// UTF-16 code unit of the same value, with no locale involved; nothing in
+// launcher.exe calls them.
 #pragma once
 
 #include <cstddef>
@@ -25,11 +30,6 @@ template <typename Source, typename Target>
 dovex_util::BasicString<Target> UstringToVstring(
     const Source* source,
     std::size_t (*convert)(Target*, const Source*, std::size_t));
-
-// Appends every byte of bytes[0, size) as the Latin-1 character of the same
-// value, NULs included.
-void AppendLatin1(dovex_util::WideString& out, const char* bytes,
-                  std::size_t size);
 
 // Both stop at the first NUL of their input, as the C conversions do.
 dovex_util::WideString NarrowToWide(const dovex_util::ByteString& narrow);

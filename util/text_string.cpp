@@ -94,7 +94,7 @@ BasicString<Char>::BasicString(const BasicString& other) {
 template <typename Char>
 BasicString<Char>::BasicString(BasicString&& other) noexcept
     : text_(other.text_), size_(other.size_), capacity_(other.capacity_) {
-  other.text_ = empty_text_;
+  other.text_ = EmptyText();
   other.size_ = 0;
   other.capacity_ = 0;
 }
@@ -117,7 +117,7 @@ BasicString<Char>& BasicString<Char>::operator=(BasicString&& other) noexcept {
     text_ = other.text_;
     size_ = other.size_;
     capacity_ = other.capacity_;
-    other.text_ = empty_text_;
+    other.text_ = EmptyText();
     other.size_ = 0;
     other.capacity_ = 0;
   }

@@ -121,14 +121,22 @@ class BasicString {
   // Puts text[0, length) in before position at.
   BasicString& Insert(std::size_t at, const Char* text, std::size_t length);
 
-  static Char empty_text_[1];
-  Char* text_ = empty_text_;  // empty_text_ until something is stored
+  // The text of every string without storage of its own. It is constant,
+  // so it lies in read-only memory: the members never write to it (they
+  // test capacity_ first), and a write through data() or [] of an empty
+  // string faults there at once instead of changing every empty string.
+  // (The standard lets a caller store the NUL at [size()]; here that too
+  // needs storage, which reserve(1) gives.)
+  static const Char empty_text_[1];
+  static Char* EmptyText() { return const_cast<Char*>(empty_text_); }
+
+  Char* text_ = EmptyText();  // empty_text_ until something is stored
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;  // 0 while text_ is empty_text_
 };
 
 template <typename Char>
-Char BasicString<Char>::empty_text_[1] = {Char()};
+const Char BasicString<Char>::empty_text_[1] = {Char()};
 
 template <typename Char>
 BasicString<Char> operator+(const BasicString<Char>& left,

@@ -99,9 +99,9 @@ std::uint32_t RandomUint32() { return 4; }
 
 namespace mivra::native {
 
-int CreateJunction(const dovex_util::WideString& junction_path,
-                   const dovex_util::WideString& target,
-                   dovex_util::WideString* /*error*/) {
+JunctionStatus CreateJunction(const dovex_util::WideString& junction_path,
+                              const dovex_util::WideString& target,
+                              dovex_util::WideString* /*error*/) {
   fuzz_host::junction_requests.push_back({junction_path, target});
   return kJunctionOk;
 }

@@ -3,9 +3,19 @@
 // the same names that a run makes.
 #pragma once
 
+#include <cstddef>
+
 #include "util/text_string.h"
 
 namespace mivra::launcher {
+
+// A run's random part R: this many letters and digits.
+inline constexpr std::size_t kRunIdLength = 10;
+
+// Whether the length characters at name could be a run's random part: the
+// only names of folders (and, with ".lock", of files) that the junction
+// base holds for runs.
+bool IsRunId(const wchar_t* name, std::size_t length);
 
 // program_path + "-" + run_id + suffix: the shape of every name below.
 dovex_util::WideString RunFilePath(const dovex_util::WideString& program_path,

@@ -33,6 +33,17 @@ dovex_util::WideString AbsoluteAgainstCurrentDirectory(
   return dovex_util::HasWindowsRoot(path) ? path : BelowCurrentDirectory(path);
 }
 
+// The junction base at base, normalised and in lower case, as every path
+// that is compared here.
+dovex_util::WideString NormalizedJunctionBase(
+    const dovex_util::WideString& base) {
+  dovex_util::WideString normalized;
+  if (!NormalizeAndLowercase(base, &normalized)) {
+    FatalLauncherError("Failed to get normalized junction base directory.");
+  }
+  return normalized;
+}
+
 }  // namespace
 
 dovex_util::WideString JavaBinaryLauncher::GetManifestJarDir(
@@ -54,33 +65,52 @@ dovex_util::WideString JavaBinaryLauncher::GetManifestJarDir(
 dovex_util::WideString JavaBinaryLauncher::ComputeJunctionBase() const {
   // Made absolute first: a launcher started by a bare name (app.exe, from
   // its own folder) must get a base it can create.
-  const dovex_util::WideString base =
-      AbsoluteAgainstCurrentDirectory(WithExeExtension(LauncherPath()) + L".j");
-  dovex_util::WideString normalized;
-  if (!NormalizeAndLowercase(base, &normalized)) {
-    FatalLauncherError("Failed to get normalized junction base directory.");
-  }
-  return normalized;
+  return NormalizedJunctionBase(AbsoluteAgainstCurrentDirectory(
+      WithExeExtension(LauncherPath()) + L".j"));
 }
 
 void JavaBinaryLauncher::RemoveClasspathJunctions() {
+  SetFatalErrorCleanup(nullptr, nullptr);
+  EraseRunFiles(program_, run_id_);
   RemoveDeadRunLeftovers(junction_base_, program_, &junction_run_);
 }
 
 dovex_util::WideString JavaBinaryLauncher::CreateClasspathJar(
     const dovex_util::WideString& classpath) {
   program_ = WithoutExeExtension(LauncherPath());
-  const dovex_util::WideString manifest_dir = GetManifestJarDir(program_);
   junction_base_ = ComputeJunctionBase();
-
-  RemoveDeadRunLeftovers(junction_base_, program_);
+  run_id_ = RandomAlnumString(kRunIdLength);
+  const dovex_util::WideString& run_id = run_id_;
   // Taking the run's lock creates the base too. Its parent is the folder
   // of the running launcher, which exists: there is no parent to make.
-  const dovex_util::WideString run_id = RandomAlnumString(10);
-  if (!junction_run_.Acquire(junction_base_, run_id)) {
+  const auto take_run = [this] {
+    RemoveDeadRunLeftovers(junction_base_, program_);
+    return junction_run_.Acquire(junction_base_, run_id_);
+  };
+  bool taken = take_run();
+  if (!taken && junction_run_.denied()) {
+    // The program's folder is not the user's to write in (an installed
+    // tree, a read-only share): the run's files go into the user's own
+    // temporary folder, under names of this program's own.
+    if (!TemporaryProgramPath(program_, junction_base_, &program_)) {
+      FatalLauncherError("CreateClasspathJar failed: no temporary folder: %hs",
+                         LastErrorReasonLine());
+    }
+    junction_base_ = NormalizedJunctionBase(program_ + L".j");
+    taken = take_run();
+  }
+  if (!taken) {
     FatalLauncherError("CreateClasspathJar failed: cannot take %s: %hs",
                        junction_run_.folder(), LastErrorReasonLine());
   }
+  const dovex_util::WideString manifest_dir = GetManifestJarDir(program_);
+  // From here on the run has files of its own: a fatal error removes them
+  // as the end of the run would.
+  SetFatalErrorCleanup(
+      [](void* launcher) {
+        static_cast<JavaBinaryLauncher*>(launcher)->RemoveClasspathJunctions();
+      },
+      this);
 
   const dovex_util::ByteString manifest = ClassPathManifestBytes(
       ClassPathTextFor(classpath, manifest_dir, junction_run_.folder()));

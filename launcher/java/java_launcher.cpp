@@ -131,10 +131,7 @@ std::uint32_t JavaBinaryLauncher::Launch() {
   }
 
   const std::uint32_t status = RunChildProcess(java, java_arguments, false);
-  if (needs_jar) {
-    EraseFile(classpath_jar);
-    RemoveClasspathJunctions();
-  }
+  if (needs_jar) RemoveClasspathJunctions();
   return status;
 }
 

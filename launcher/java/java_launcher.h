@@ -27,15 +27,18 @@ class JavaBinaryLauncher : public BinaryLauncherBase {
   dovex_util::WideString GetManifestJarDir(
       const dovex_util::WideString& program_path) const;
   dovex_util::WideString ComputeJunctionBase() const;
-  // Removes this run's junctions and whatever dead runs left behind.
+  // Removes this run's files (its jar, half-written jar, jar manifest,
+  // junctions and folder) and whatever dead runs left behind: after the
+  // VM, or when a fatal error ends the run once it has made them.
   void RemoveClasspathJunctions();
 
   JavaLauncherFlags flags_;
   // A run with a classpath jar: the program's path (the launcher's without
-  // ".exe"), its junction base (made absolute and normalised once) and its
-  // own folder there, cleared after the VM.
+  // ".exe"), its junction base (made absolute and normalised once), its
+  // random part R and its own folder there, cleared after the VM.
   dovex_util::WideString program_;
   dovex_util::WideString junction_base_;
+  dovex_util::WideString run_id_;
   JunctionRun junction_run_;
 };
 

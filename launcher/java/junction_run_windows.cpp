@@ -6,6 +6,7 @@
 #include "launcher/java/junction_run.h"
 #include "launcher/java/path_names.h"
 #include "launcher/last_error_reason.h"
+#include "native/windows/error_messages.h"
 #include "util/directory_pinned.h"
 #include "util/scoped_handle.h"
 #include "util/wide_string_list.h"
@@ -15,33 +16,44 @@ namespace mivra::launcher {
 namespace {
 
 constexpr wchar_t kLockSuffix[] = L".lock";
+constexpr std::size_t kLockSuffixLength =
+    sizeof kLockSuffix / sizeof(wchar_t) - 1;
 
 // The lock beside path (path + ".lock"), in the form the system is given.
 dovex_util::WideString LockPathFor(const dovex_util::WideString& path) {
   return ToAbsoluteWindowsPath(path + kLockSuffix);
 }
 
-bool IsLockPath(const dovex_util::WideString& path) {
-  constexpr std::size_t kLength = sizeof kLockSuffix / sizeof(wchar_t) - 1;
-  return path.size() >= kLength &&
-         path.compare(path.size() - kLength, kLength, kLockSuffix) == 0;
+// R.lock: a run's lock, whose folder may be gone.
+bool IsRunLockName(const dovex_util::WideString& name) {
+  return name.size() == kRunIdLength + kLockSuffixLength &&
+         name.compare(kRunIdLength, kLockSuffixLength, kLockSuffix) == 0 &&
+         IsRunId(name.data(), kRunIdLength);
 }
 
-void ReportFailedRemoval() {
-  PrintLauncherError("Failed to delete junction directory: %hs",
-                     LastErrorReason());
-}
+// The paths reported in this process.
+dovex_util::WideStringList reported_paths;
 
-// The folders ReportReparsePoint has reported in this process.
-dovex_util::WideStringList reported_reparse_points;
-
-// Once per folder and run (a run clears before and after the VM), and the
-// run goes on: the folder is left as it is.
-void ReportReparsePoint(const dovex_util::WideString& folder) {
-  for (const dovex_util::WideString& earlier : reported_reparse_points) {
-    if (earlier == folder) return;
+// Whether path is reported for the first time: each is reported once per
+// run (a run clears before and after the VM), and the run goes on.
+bool IsFirstReportOf(const dovex_util::WideString& path) {
+  for (const dovex_util::WideString& earlier : reported_paths) {
+    if (earlier == path) return false;
   }
-  reported_reparse_points.push_back(folder);
+  reported_paths.push_back(path);
+  return true;
+}
+
+void ReportFailedRemoval(const dovex_util::WideString& path) {
+  const dovex_util::ByteString reason = LastErrorReasonLine();
+  if (IsFirstReportOf(path)) {
+    PrintLauncherError("Failed to delete %s: %hs", path, reason);
+  }
+}
+
+// The folder is left as it is.
+void ReportReparsePoint(const dovex_util::WideString& folder) {
+  if (!IsFirstReportOf(folder)) return;
   PrintLauncherError(
       "Not clearing %s: it is a junction or symbolic link, not a folder of "
       "this program",
@@ -84,8 +96,14 @@ class CleanupLock {
           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
       if (handle_.IsValid()) return;
       const DWORD error = GetLastError();
-      // Held by another run, or being deleted as its holder lets go.
-      if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) {
+      // Held by another run, or being deleted as its holder lets go (a
+      // file being deleted refuses even a look at its attributes); but a
+      // lock refused where there is none is a folder that this user
+      // cannot write in, which no waiting changes.
+      if (error != ERROR_SHARING_VIOLATION &&
+          (error != ERROR_ACCESS_DENIED ||
+           (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
+            GetLastError() == ERROR_FILE_NOT_FOUND))) {
         return;
       }
       Sleep(kPauseMs);
@@ -121,10 +139,11 @@ bool JunctionRun::Acquire(const dovex_util::WideString& base,
   // parent to make (its parent is the launcher's own folder). A base that
   // is there already is the usual case; any other failure is the one to
   // report.
+  bool taken = false;
   for (int attempt = 0; attempt < 8; ++attempt) {
     if (!CreateDirectoryW(extended_base.c_str(), nullptr) &&
         GetLastError() != ERROR_ALREADY_EXISTS) {
-      return false;
+      break;
     }
     HANDLE handle = CreateFileW(
         lock_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
@@ -134,11 +153,41 @@ bool JunctionRun::Acquire(const dovex_util::WideString& base,
       // The folder comes after the lock, so that a folder without a
       // deletable lock is always a dead run's.
       const dovex_util::WideString folder = ToAbsoluteWindowsPath(folder_);
-      return CreateDirectoryW(folder.c_str(), nullptr) != 0;
+      taken = CreateDirectoryW(folder.c_str(), nullptr) != 0;
+      break;
     }
-    if (GetLastError() != ERROR_PATH_NOT_FOUND) return false;
+    if (GetLastError() != ERROR_PATH_NOT_FOUND) break;
   }
-  return false;
+  denied_ = !taken && GetLastError() == ERROR_ACCESS_DENIED;
+  return taken;
+}
+
+bool TemporaryProgramPath(const dovex_util::WideString& program_path,
+                          const dovex_util::WideString& junction_base,
+                          dovex_util::WideString* temporary_program_path) {
+  wchar_t folder[MAX_PATH + 1];
+  // The length without the terminator; the folder ends in a backslash.
+  const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+  if (length == 0 || length > MAX_PATH) return false;
+  // FNV-1a, 64 bits.
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const wchar_t c : junction_base) {
+    hash = (hash ^ static_cast<std::uint64_t>(c)) * 1099511628211ull;
+  }
+  dovex_util::WideString path(folder, length);
+  path += PathBaseName(program_path);
+  path += L'-';
+  path += native::FormatHex32(static_cast<std::uint32_t>(hash >> 32));
+  path += native::FormatHex32(static_cast<std::uint32_t>(hash));
+  *temporary_program_path = std::move(path);
+  return true;
+}
+
+void EraseRunFiles(const dovex_util::WideString& program_path,
+                   const dovex_util::WideString& run_id) {
+  for (const wchar_t* suffix : kRunFileSuffixes) {
+    EraseFile(RunFilePath(program_path, run_id, suffix));
+  }
 }
 
 void JunctionRun::Release() {
@@ -154,12 +203,16 @@ void RemoveJunctionFolder(const dovex_util::WideString& folder) {
   // Junctions go as links (what they lead to is never touched), and so do
   // empty folders: one made for a junction that the file system refused.
   // Removing a folder never removes what it holds: anything else stays,
-  // and is reported.
+  // and is reported; the folder that holds it then says nothing more.
+  bool emptied = true;
   for (const dovex_util::WideString& path : listing.paths()) {
-    if (!EraseDirectory(path)) ReportFailedRemoval();
+    if (!EraseDirectory(path)) {
+      ReportFailedRemoval(path);
+      emptied = false;
+    }
   }
   pinned.Release();
-  if (!EraseDirectory(folder)) ReportFailedRemoval();
+  if (!EraseDirectory(folder) && emptied) ReportFailedRemoval(folder);
 }
 
 void RemoveDeadRunLeftovers(const dovex_util::WideString& base,
@@ -178,29 +231,29 @@ void RemoveDeadRunLeftovers(const dovex_util::WideString& base,
   dovex_util::PinnedDirectoryW pinned(base);
   dovex_util::DirectoryListingW listing;
   if (!ListUnlessLink(pinned, base, &listing)) return;
+  // Only what runs make is touched: R folders and R.lock files. Anything
+  // else there was put there by someone else, and is left alone.
   for (std::size_t i = 0; i < listing.size(); ++i) {
     const dovex_util::WideString& path = listing.path(i);
-    if (listing.IsDirectory(i)) {
-      if (!RunIsDead(LockPathFor(path))) continue;
-      RemoveJunctionFolder(path);
-      const dovex_util::WideString run_id = PathBaseName(path);
-      // The jar (written by the jar tool or by the launcher), the
-      // launcher's half-written jar, the jar tool's manifest: whichever
-      // the dead run had made.
-      for (const wchar_t* suffix : kRunFileSuffixes) {
-        EraseFile(RunFilePath(program_path, run_id, suffix));
+    const dovex_util::WideString name = PathBaseName(path);
+    if (IsRunId(name.data(), name.size())) {
+      if (listing.IsDirectory(i)) {
+        if (!RunIsDead(LockPathFor(path))) continue;
+        RemoveJunctionFolder(path);
+        EraseRunFiles(program_path, name);
+      } else if (!EraseDirectory(path)) {
+        // A junction in a run folder's place belongs to no live run; it
+        // goes as a link.
+        ReportFailedRemoval(path);
       }
-    } else if (IsLockPath(path)) {
+    } else if (IsRunLockName(name)) {
       RunIsDead(path);  // a lock whose folder is gone: delete if stale
-    } else if (!EraseDirectory(path)) {
-      // A junction straight below the base belongs to no live run.
-      ReportFailedRemoval();
     }
   }
   pinned.Release();
-  // Succeeds only when no live run is left in it.
+  // Succeeds only when nothing is left in it: no live run, nothing foreign.
   if (!EraseDirectory(base) && GetLastError() != ERROR_DIR_NOT_EMPTY) {
-    ReportFailedRemoval();
+    ReportFailedRemoval(base);
   }
 }
 

@@ -54,16 +54,16 @@ const JunctionCalls kRealJunctionCalls = {
 
 JunctionCalls RealJunctionCalls() { return kRealJunctionCalls; }
 
-int CreateJunction(const dovex_util::WideString& junction_path,
-                   const dovex_util::WideString& target,
-                   dovex_util::WideString* error) {
+JunctionStatus CreateJunction(const dovex_util::WideString& junction_path,
+                              const dovex_util::WideString& target,
+                              dovex_util::WideString* error) {
   return CreateJunctionUsing(kRealJunctionCalls, junction_path, target, error);
 }
 
-int CreateJunctionUsing(const JunctionCalls& calls,
-                        const dovex_util::WideString& junction_path,
-                        const dovex_util::WideString& target_as_given,
-                        dovex_util::WideString* error) {
+JunctionStatus CreateJunctionUsing(
+    const JunctionCalls& calls, const dovex_util::WideString& junction_path,
+    const dovex_util::WideString& target_as_given,
+    dovex_util::WideString* error) {
   const dovex_util::WideString target = WithoutNamespacePrefix(target_as_given);
   if (target.size() > kMaxJunctionTargetLength) {
     Report(error, __LINE__, L"CreateJunction", target,
@@ -91,10 +91,14 @@ int CreateJunctionUsing(const JunctionCalls& calls,
                                    OPEN_EXISTING, kReparsePointFlags, nullptr));
     if (!handle.IsValid()) {
       const DWORD open_error = calls.get_last_error();
-      if (open_error == ERROR_SHARING_VIOLATION) return kJunctionPathBusy;
-      if (open_error == ERROR_FILE_NOT_FOUND ||
+      // Held open by another process, or gone (or its folder is): the
+      // system's own text says which.
+      if (open_error == ERROR_SHARING_VIOLATION ||
+          open_error == ERROR_FILE_NOT_FOUND ||
           open_error == ERROR_PATH_NOT_FOUND) {
-        return kJunctionPathVanished;
+        Report(error, __LINE__, L"CreateFileW", path, open_error);
+        return open_error == ERROR_SHARING_VIOLATION ? kJunctionPathBusy
+                                                     : kJunctionPathVanished;
       }
       const DWORD found = calls.attributes_by_find(path.c_str());
       dovex_util::WideString message;
@@ -144,25 +148,33 @@ int CreateJunctionUsing(const JunctionCalls& calls,
                                  static_cast<DWORD>(size), nullptr, 0,
                                  &returned, nullptr)) {
       const DWORD set_error = calls.get_last_error();
+      Report(error, __LINE__, L"DeviceIoControl", path, set_error);
       // Someone filled the new directory before the data went in.
       if (set_error == ERROR_DIR_NOT_EMPTY) return kJunctionPathTaken;
       remove_made_folder();
-      Report(error, __LINE__, L"DeviceIoControl", path, set_error);
       return kJunctionFailed;
     }
     return kJunctionOk;
   }
-  // A file or an ordinary directory: what kind does not matter.
-  if (!is_reparse_point) return kJunctionPathTaken;
-
-  if (!calls.device_io_control(
-          handle.Get(), FSCTL_GET_REPARSE_POINT, nullptr, 0, data,
-          static_cast<DWORD>(kReparseDataBufferSize), &returned, nullptr)) {
-    Report(error, __LINE__, L"DeviceIoControl", path, calls.get_last_error());
-    return kJunctionFailed;
+  // A file or an ordinary directory (what kind does not matter), or a
+  // reparse point: is it a junction to the target?
+  JunctionStatus status = kJunctionPathTaken;
+  const char* reason = "already there and not a junction";
+  if (is_reparse_point) {
+    if (!calls.device_io_control(
+            handle.Get(), FSCTL_GET_REPARSE_POINT, nullptr, 0, data,
+            static_cast<DWORD>(kReparseDataBufferSize), &returned, nullptr)) {
+      Report(error, __LINE__, L"DeviceIoControl", path, calls.get_last_error());
+      return kJunctionFailed;
+    }
+    if (ReparseDataLeadsTo(data, returned, target)) return kJunctionOk;
+    status = kJunctionPointsElsewhere;
+    reason = "already a link that leads elsewhere";
   }
-  return ReparseDataLeadsTo(data, returned, target) ? kJunctionOk
-                                                    : kJunctionPointsElsewhere;
+  dovex_util::WideString message;
+  dovex_util::AppendAscii(reason, &message);
+  Report(error, __LINE__, L"CreateJunction", path, message);
+  return status;
 }
 
 }  // namespace mivra::native

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "native/windows/junction_create.h"
 #include "util/text_string.h"
 
 namespace mivra::native {
@@ -28,9 +29,9 @@ JunctionCalls RealJunctionCalls();
 
 // CreateJunction with the given calls. Handles that create_file returns are
 // closed with CloseHandle, so a script must hand out real handles.
-int CreateJunctionUsing(const JunctionCalls& calls,
-                        const dovex_util::WideString& junction_path,
-                        const dovex_util::WideString& target,
-                        dovex_util::WideString* error);
+JunctionStatus CreateJunctionUsing(const JunctionCalls& calls,
+                                   const dovex_util::WideString& junction_path,
+                                   const dovex_util::WideString& target,
+                                   dovex_util::WideString* error);
 
 }  // namespace mivra::native

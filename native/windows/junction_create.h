@@ -16,8 +16,11 @@ enum JunctionStatus : int {
   kJunctionPathVanished = 6,
 };
 
-int CreateJunction(const dovex_util::WideString& junction_path,
-                   const dovex_util::WideString& target,
-                   dovex_util::WideString* error);
+// Makes a junction at junction_path leading to target, or finds one that
+// leads there. Any other status comes with a report in *error (when error
+// is not null) that names the path and says why.
+JunctionStatus CreateJunction(const dovex_util::WideString& junction_path,
+                              const dovex_util::WideString& target,
+                              dovex_util::WideString* error);
 
 }  // namespace mivra::native

@@ -32,10 +32,11 @@ std::string AsStdErr(const std::string& line) {
 }
 
 // The text the fatal report must end with, built here from the system's
-// own message for the code (FormatMessageA, as a narrow report shows it).
+// own message for the code (FormatMessageW, in UTF-8 as a narrow report
+// shows it).
 std::string LastErrorText(DWORD code) {
   if (code == 0) return "success";
-  const std::string text = SystemMessageA(code);
+  const std::string text = SystemMessageUtf8(code);
   return "(error: " + std::to_string(code) + "): " + text;
 }
 

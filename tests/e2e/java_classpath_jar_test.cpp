@@ -171,23 +171,119 @@ TEST(ClasspathJar, RemovedWhenTheVmCannotStart) {
   EXPECT_EQ(Leftovers(program), std::vector<std::wstring>());
 }
 
-TEST(ClasspathJar, FailingJarToolIsFatal) {
-  ProgramFixture program = JavaProgram(L"jar_tool_fails");
-  RunResult result =
-      program.Run({L"--classpath_limit=0"}, {{L"STAND_IN_EXIT_JAR", L"1"}});
-  EXPECT_EQ(result.exit_code, 1u);
-  Record jar = program.RecordOf(L"jar");
-  ASSERT_EQ(jar.args.size(), 4u);
-  EXPECT_EQ(result.err, "LAUNCHER ERROR: Couldn't create classpath jar: " +
-                            Utf8(jar.args[2]) + "\r\n");
-  EXPECT_FALSE(program.RecordOf(L"java").present);
-  EXPECT_TRUE(FileExists(jar.args[3]));  // the manifest stays for a look
+// What a standard error stream in text mode receives for text: each line
+// feed as CR LF (so a system message's own CR LF arrives as CR CR LF).
+std::string AsWrittenInTextMode(const std::string& text) {
+  return std::regex_replace(text, std::regex("\n"), "\r\n");
+}
 
-  // The next run clears what the failed one left.
-  DeleteFileW((program.dir + L"\\jar.record").c_str());
-  result = program.Run({L"--classpath_limit=0"});
-  EXPECT_EQ(result.exit_code, 0u) << result.err;
-  EXPECT_EQ(Leftovers(program), std::vector<std::wstring>());
+// A run that a fatal error ends once it has made its files removes them
+// itself, as the end of a run would: nothing of it stays for a later run
+// to clear. Every way of failing there that Wine can provoke; a jar that
+// cannot be written (as on a full disk, which cannot be had here) is in
+// java_written_jar_test.cpp.
+TEST(ClasspathJar, FatalErrorsAfterTheFilesAreMadeLeaveNothing) {
+  const std::wstring other = FreshDir(L"jar_fatal_other", true);
+  WriteFileBytes(other + L"\\d.jar", "d");
+  const struct {
+    const char* situation;
+    bool long_argument;
+    std::vector<EnvChange> env;
+    bool remove_jar_tool;
+    bool entry_on_another_drive;
+    // Standard error as written, with {R} for the run's random part, {J}
+    // for its jar, {M} for its jar manifest, {D} for the program's folder
+    // ({d} in lower case) and {A} for the long argument.
+    std::string err;
+  } cases[] = {
+      {"the jar tool fails",
+       false,
+       {{L"STAND_IN_EXIT_JAR", L"1"}},
+       false,
+       false,
+       "LAUNCHER ERROR: Couldn't create classpath jar: {J}\n"},
+      {"the jar tool is missing",
+       false,
+       {},
+       true,
+       false,
+       "LAUNCHER ERROR: Cannot launch process: \"{D}\\tools\\jar.exe\" cvfm "
+       "{J} {M}\nReason: (error: 2): " +
+           SystemMessageUtf8(ERROR_FILE_NOT_FOUND) +
+           "\nLAUNCHER ERROR: Couldn't create classpath jar: {J}\n"},
+      {"the command line is too long once the jar is made",
+       true,
+       {},
+       false,
+       false,
+       "LAUNCHER ERROR: Command line too long: \"{D}\\jdk\\bin\\java.exe\" "
+       "-classpath {J} com.example.Main {A}\n"},
+      // As on every file system without junctions. The reporting line of
+      // the junction code is not pinned here ({L}).
+      {"a junction is refused",
+       false,
+       {},
+       false,
+       true,
+       "LAUNCHER ERROR: CreateClasspathJar failed: ERROR: "
+       "native/windows/file_junction.cpp({L}): "
+       "DeviceIoControl(\\\\?\\{d}\\tool.exe.j\\{R}\\0): " +
+           SystemMessageUtf8(ERROR_NOT_SUPPORTED) + "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.situation);
+    ProgramFixture program = JavaProgram(L"jar_fatal");
+    if (c.remove_jar_tool) {
+      ASSERT_TRUE(DeleteFileW((program.dir + L"\\tools\\jar.exe").c_str()));
+    }
+    if (c.entry_on_another_drive) {
+      WriteFileBytes(
+          program.dir + L"\\tool.exe.runfiles_manifest",
+          JavaManifest(program) + "ws/d.jar " + Utf8(other) + "\\d.jar\n");
+      SetEntry(program.entries, "classpath", std::string("lib/a.jar;d.jar"));
+      program.Write();
+    }
+    std::vector<std::wstring> args = {L"--classpath_limit=0"};
+    // As long as the launcher's own command line can be (Wine cuts a
+    // longer one), which makes the VM's, with its classpath jar, too long.
+    const std::wstring too_long(
+        32766 - (program.copy.size() + 3 + args[0].size() + 1), L'a');
+    if (c.long_argument) args.push_back(too_long);
+    const RunResult result = program.Run(args, c.env);
+    EXPECT_EQ(result.exit_code, 1u);
+    EXPECT_FALSE(program.RecordOf(L"java").present);
+    // The run's random part, from the first path that shows it.
+    std::smatch run;
+    ASSERT_TRUE(std::regex_search(
+        result.err, run,
+        std::regex(R"((?:tool-|tool\.exe\.j\\)([A-Za-z0-9]{10}))")))
+        << result.err;
+    const std::string dir = Utf8(program.dir);
+    const std::string r = run[1].str();
+    std::string lower_dir = dir;
+    for (char& ch : lower_dir) ch = static_cast<char>(tolower(ch));
+    std::string expected = AsWrittenInTextMode(c.err);
+    for (const auto& [name, value] :
+         std::vector<std::pair<std::string, std::string>>{
+             {"{J}", dir + "\\tool-" + r + "-classpath.jar"},
+             {"{M}", dir + "\\tool-" + r + ".jar_manifest"},
+             {"{D}", dir},
+             {"{d}", lower_dir},
+             {"{R}", r}}) {
+      for (std::size_t at; (at = expected.find(name)) != std::string::npos;) {
+        expected.replace(at, name.size(), value);
+      }
+    }
+    std::string err = std::regex_replace(
+        result.err, std::regex(R"(file_junction\.cpp\(\d+\))"),
+        "file_junction.cpp({L})");
+    const std::size_t argument = err.find(Utf8(too_long));
+    if (argument != std::string::npos) {
+      err.replace(argument, too_long.size(), "{A}");
+    }
+    EXPECT_EQ(err, expected);
+    EXPECT_EQ(Leftovers(program), std::vector<std::wstring>());
+  }
 }
 
 TEST(ClasspathJar, PrintLauncherCommandErasesTheJarAgain) {
@@ -277,8 +373,9 @@ TEST(ClasspathJar, EntryOnAnotherDriveNeedsAJunction) {
 
 TEST(ClasspathJar, FileSystemWithoutJunctionsLeavesNothingToComplainAbout) {
   // Under Wine every junction fails (error 50), as on FAT32, exFAT and many
-  // network shares. Each such run ends with the report alone; what it
-  // leaves (its run folder) is cleared without a word by the next run.
+  // network shares. Each such run ends with the report alone and removes
+  // its own run folder; what an earlier version left is cleared without a
+  // word.
   ProgramFixture program = JavaProgram(L"jar_no_junctions");
   const std::wstring other =
       FreshDir(L"jar_no_junctions", /*on_temp_drive=*/true);
@@ -423,6 +520,55 @@ TEST(ClasspathJar, DeadRunsAreClearedLiveRunsKept) {
   RunWithJar(program);
   EXPECT_FALSE(DirExists(base));
   EXPECT_FALSE(FileExists(program.dir + L"\\tool-LiveRun003-classpath.jar"));
+}
+
+TEST(ClasspathJar, WhatRunsDidNotMakeInTheBaseIsLeftAloneSilently) {
+  ProgramFixture program = JavaProgram(L"jar_foreign");
+  const std::wstring base = JunctionBase(program);
+  CreateDirectoryW(base.c_str(), nullptr);
+  // Names no run makes: a file, a folder with a file in it, a file that
+  // ends like a lock, a folder with a name a letter too long for a run.
+  WriteFileBytes(base + L"\\notes.txt", "n");
+  CreateDirectoryW((base + L"\\stuff").c_str(), nullptr);
+  WriteFileBytes(base + L"\\stuff\\inside.txt", "i");
+  WriteFileBytes(base + L"\\mine.lock", "l");
+  CreateDirectoryW((base + L"\\NotARun0001").c_str(), nullptr);
+  for (int run = 0; run < 2; ++run) {
+    RunWithJar(program);
+    EXPECT_EQ(ReadFileBytes(base + L"\\notes.txt"), "n");
+    EXPECT_EQ(ReadFileBytes(base + L"\\stuff\\inside.txt"), "i");
+    EXPECT_EQ(ReadFileBytes(base + L"\\mine.lock"), "l");
+    EXPECT_TRUE(DirExists(base + L"\\NotARun0001"));
+    // The base stays for what it holds; nothing of the runs is left.
+    EXPECT_EQ(Leftovers(program), std::vector<std::wstring>{L"tool.exe.j"});
+  }
+}
+
+TEST(ClasspathJar, WhatCannotBeClearedOfADeadRunIsReportedByPathOnce) {
+  ProgramFixture program = JavaProgram(L"jar_dead_run_held");
+  const std::wstring base = JunctionBase(program);
+  // A dead run's folder that someone put a file into: not a junction, so
+  // it stays, and with it the folder.
+  PlantRunLeftovers(program, L"DeadRun001");
+  WriteFileBytes(base + L"\\DeadRun001\\keep.txt", "k");
+  std::string lower_dir = Utf8(program.dir);
+  for (char& ch : lower_dir) ch = static_cast<char>(tolower(ch));
+  // Once in a run, though the run clears before and after its VM; the
+  // line holds the reason and no empty line follows it.
+  const std::string report =
+      "LAUNCHER ERROR: Failed to delete " + lower_dir +
+      "\\tool.exe.j\\DeadRun001\\keep.txt: (error: 267): " +
+      std::regex_replace(SystemMessageUtf8(ERROR_DIRECTORY),
+                         std::regex("[\r\n]+$"), "") +
+      "\r\n";
+  for (int run = 0; run < 2; ++run) {
+    const RunResult result = program.Run({L"--classpath_limit=0"});
+    EXPECT_EQ(result.exit_code, 0u);
+    EXPECT_EQ(result.err, report);
+    EXPECT_EQ(ReadFileBytes(base + L"\\DeadRun001\\keep.txt"), "k");
+    // The rest of the dead run is gone.
+    EXPECT_FALSE(FileExists(program.dir + L"\\tool-DeadRun001-classpath.jar"));
+  }
 }
 
 }  // namespace

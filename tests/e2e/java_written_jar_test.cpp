@@ -158,14 +158,11 @@ TEST(WrittenJar, JarThatCannotBeWrittenIsFatalAndLeavesNoFile) {
   EXPECT_EQ(rest.substr(rest.size() - 2), "\r\n");
   EXPECT_EQ(rest.find('\n'), rest.size() - 1) << "one line: " << result.err;
   EXPECT_FALSE(program.RecordOf(L"java").present);
-  // The run died with its junction folder in place (a later run clears
-  // it); no jar, whole or half, is there.
-  const std::vector<std::wstring> left = Leftovers(short_dir);
-  for (const std::wstring& file : left) {
-    EXPECT_EQ(file.find(L"-classpath."), std::wstring::npos) << Utf8(file);
-  }
-  EXPECT_EQ(left, (std::vector<std::wstring>{name + L".exe.j"}));
-  // Clear up the folder outside the scratch tree.
+  // The run removed its junction folder and base as it ended, as it does
+  // on every fatal error once it has made them; no jar, whole or half, is
+  // there.
+  EXPECT_EQ(Leftovers(short_dir), kNothing);
+  // Clear up the folder outside the scratch tree, should anything be left.
   const std::wstring base = short_dir + L"\\" + name + L".exe.j";
   WIN32_FIND_DATAW data;
   HANDLE find = FindFirstFileW((base + L"\\*").c_str(), &data);

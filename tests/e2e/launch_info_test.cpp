@@ -175,9 +175,9 @@ TEST(LaunchInfoFile, MissingFileIsReported) {
 }
 
 // The system's text for a code as a report line shows it, taken straight
-// from FormatMessageA.
+// from FormatMessageW.
 std::string SystemReasonLine(DWORD code) {
-  std::string text = SystemMessageA(code);
+  std::string text = SystemMessageUtf8(code);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
     text.pop_back();
   }

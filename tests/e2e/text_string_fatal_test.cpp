@@ -38,4 +38,17 @@ TEST(TextStringFatal, APositionPastTheEndFailsAsStandardStringsDo) {
   }
 }
 
+TEST(TextStringFatal, AWriteThroughAnEmptyStringFaultsAndChangesNoOther) {
+  // Every empty string shares one constant text in read-only memory: a
+  // store through data() of one faults (an access violation) instead of
+  // showing up in all the others.
+  RunOptions options;
+  options.application = BinDir() + L"\\probe.exe";
+  options.args = {L"write_through_empty"};
+  const RunResult result = RunProcess(options);
+  EXPECT_EQ(result.exit_code, static_cast<DWORD>(EXCEPTION_ACCESS_VIOLATION));
+  // Wine's crash report goes to standard output; the probe's line never.
+  EXPECT_EQ(result.out.find("other:"), std::string::npos) << result.out;
+}
+
 }  // namespace

@@ -195,8 +195,6 @@ check_refusals() {
     --base base.exe --out ./sub/../base.exe a=1
   refused 1 "$E the output link.exe is the base itself; the base is never changed" \
     --base base.exe --out link.exe a=1
-  refused 1 "$E cannot create a temporary file in nodir: No such file or directory" \
-    --base base.exe --out nodir/out.exe a=1
 
   # The systems word these reasons differently.
   if [ "$tool_kind" = host ]; then
@@ -204,11 +202,16 @@ check_refusals() {
       --base sub --out out.exe a=1
     refused 1 "$E cannot move the new copy onto sub: Is a directory" \
       --base base.exe --out sub a=1
+    refused 1 "$E cannot create a temporary file in nodir: No such file or directory" \
+      --base base.exe --out nodir/out.exe a=1
   else
     refused 1 "$E cannot read base sub: Permission denied" \
       --base sub --out out.exe a=1
     refused 1 "$E cannot move the new copy onto sub: Access denied. (error 5)" \
       --base base.exe --out sub a=1
+    # Wine's wording of ERROR_PATH_NOT_FOUND.
+    refused 1 "$E cannot create a temporary file in nodir: Path not found. (error 3)" \
+      --base base.exe --out nodir/out.exe a=1
   fi
 }
 
@@ -375,6 +378,39 @@ g=Ε😀
 l=café
 é=Ã©é' ""
   expect_launcher_accepts copy.exe
+
+  # Characters that hide or rearrange text are escaped, and a backslash is
+  # doubled where it would read as part of an escape: each value below is
+  # shown differently from every other. C1 (U+0085) as UTF-8 and as a
+  # Latin-1 byte is one character to the launcher, and shown alike.
+  case_name="print: hidden characters escaped"
+  enter_case_dir
+  {
+    printf 'binary_type=Ruby\0esc=\033[31m\0lit=\\x1B\0'
+    printf 'c1=\302\205\0l1=\205\0rlo=a\342\200\256b\0lri=\342\201\246\0'
+    printf 'lit_u=\\u{202E}\0path=C:\\Python\\python.exe\0'
+    printf 'two=a\\\\\0bs_esc=\\\033\0bs_end=a\\\0'
+  } >"$WORK/body"
+  { cat base.exe "$WORK/body"; le64 "$(stat -c %s "$WORK/body")"; } >copy.exe
+  run_tool --print copy.exe
+  [ "$status" = 0 ] || fail "status $status"
+  expect_stream stderr "$WORK/stderr" ""
+  expect_stream stdout "$WORK/stdout" 'binary_type=Ruby
+esc=\x1B[31m
+lit=\\x1B
+c1=\x85
+l1=\x85
+rlo=a\u{202E}b
+lri=\u{2066}
+lit_u=\\u{202E}
+path=C:\Python\python.exe
+two=a\\\
+bs_esc=\\\x1B
+bs_end=a\'
+  expect_launcher_accepts copy.exe
+  # The same escapes in messages.
+  refused 1 "$E argument \"a\\\\\\x1B\u{202E}\": $NO_EQUAL_HINT" \
+    --base base.exe --out out.exe $'a\\\e\u202e'
 }
 
 check_warnings() {
@@ -437,7 +473,8 @@ check_help() {
     'lone surrogate' Latin-1 temporary '"Python", "Bash", "Java"' workspace_name \
     symlink_runfiles_enabled bash_bin_path python_bin_path use_zip_file \
     java_bin_path java_start_class classpath jvm_flags jar_bin_path \
-    --singlejar 'writes that jar itself' 'faster' 'Exit status'; do
+    --singlejar 'writes that jar itself' 'faster' 'Exit status' \
+    'byte-order mark' 'U+202A to U+202E' '\u{202E}'; do
     grep -qF -- "$word" "$WORK/stdout" || fail "help does not mention $word"
   done
 }
@@ -465,6 +502,19 @@ check_edges() {
   # The last line of an entries file has no LF: its CR is part of the value.
   made "$RUBY_WARNING" 'binary_type=Ruby\0last=x\r\0' \
     "${copy[@]}" --entries_file last_cr.txt
+
+  # A UTF-8 byte-order mark (Notepad, PowerShell 5) starts the file, not
+  # the first key; one further on is part of its line. UTF-16 is refused.
+  printf '\357\273\277binary_type=Ruby\r\n\357\273\277k=v\r\n' >"$WORK/bom.txt"
+  made "$RUBY_WARNING" 'binary_type=Ruby\0\357\273\277k=v\0' \
+    "${copy[@]}" --entries_file "$WORK/bom.txt"
+  expect_launcher_accepts out.exe
+  local utf16
+  for utf16 in '\377\376b\0=\0x\0' '\376\377\0b\0=\0x'; do
+    printf "$utf16" >"$WORK/utf16.txt"
+    refused 1 "$E $WORK/utf16.txt: the file is UTF-16 (it starts with a UTF-16 byte-order mark); save it as UTF-8" \
+      "${copy[@]}" --entries_file "$WORK/utf16.txt"
+  done
 
   if [ "$tool_kind" = win ]; then
     # "Z:out.exe" names out.exe in the current folder of drive Z:, which is

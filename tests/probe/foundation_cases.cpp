@@ -7,6 +7,7 @@
 
 #include "launcher/diagnostics.h"
 #include "tests/probe/probe.h"
+#include "util/last_error.h"
 #include "util/logging.h"
 #include "util/text_conversion.h"
 
@@ -54,6 +55,17 @@ PROBE_CASE(fatal_empty) { mivra::launcher::FatalLauncherError(L""); }
 PROBE_CASE(print_wide) {
   mivra::launcher::PrintLauncherError(L"path %s, narrow %hs", argv[0],
                                       std::string("caf\xE9"));
+  return 0;
+}
+
+// write_through_empty: stores a letter through data() of one empty string,
+// then prints the text of another; the store must not reach it.
+PROBE_CASE(write_through_empty) {
+  dovex_util::WideString written;
+  const dovex_util::WideString other;
+  written.data()[0] = L'x';
+  // c_str(): the text itself, not its (zero) length.
+  mivra::launcher::PrintToStdout(L"other: \"%s\"", other.c_str());
   return 0;
 }
 

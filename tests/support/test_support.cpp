@@ -33,19 +33,19 @@ std::wstring FromUtf8(const std::string& utf8) {
   return out;
 }
 
-std::string SystemMessageA(DWORD code) {
-  char* message = nullptr;
-  const DWORD length = FormatMessageA(
+std::string SystemMessageUtf8(DWORD code) {
+  wchar_t* message = nullptr;
+  const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
           FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, LANG_USER_DEFAULT, reinterpret_cast<char*>(&message), 0,
+      nullptr, code, LANG_USER_DEFAULT, reinterpret_cast<wchar_t*>(&message), 0,
       nullptr);
   // No text (length 0) leaves the expectation without one: the comparison
   // with the report then fails and shows both.
-  const std::string text =
-      message != nullptr ? std::string(message, length) : std::string();
+  const std::wstring text =
+      message != nullptr ? std::wstring(message, length) : std::wstring();
   if (message != nullptr) LocalFree(message);
-  return text;
+  return Utf8(text);
 }
 
 std::wstring BinDir() {

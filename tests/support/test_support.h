@@ -21,9 +21,10 @@ namespace testing_support {
 // ---- text ----
 std::string Utf8(const std::wstring& wide);
 std::wstring FromUtf8(const std::string& utf8);
-// The system's own text for an error code, straight from FormatMessageA
-// (line breaks kept), so that tests need not trust the launcher's lookup.
-std::string SystemMessageA(DWORD code);
+// The system's own text for an error code, straight from FormatMessageW and
+// as UTF-8 (line breaks kept), so that tests need not trust the launcher's
+// lookup.
+std::string SystemMessageUtf8(DWORD code);
 
 // ---- files ----
 // The folder of the test executable: every built program lands there.

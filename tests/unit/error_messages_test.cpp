@@ -8,6 +8,8 @@
 #include <string>
 
 #include "launcher/last_error_reason.h"
+#include "tests/support/test_support.h"
+#include "util/last_error.h"
 
 namespace {
 
@@ -73,6 +75,26 @@ TEST(LastErrorReason, CodesWithAndWithoutMessages) {
   SetLastError(kCodeWithoutMessage);
   EXPECT_EQ(mivra::launcher::LastErrorReason(),
             "(error: 536875572): unknown error\r\n");
+}
+
+TEST(SystemText, EveryErrorTextTakesTheSameLookup) {
+  // The launcher's narrow reasons carry the wide lookup's text as UTF-8,
+  // the native reports carry it as it is: one text in either form.
+  for (const DWORD code :
+       {DWORD{ERROR_FILE_NOT_FOUND}, DWORD{ERROR_ACCESS_DENIED},
+        DWORD{ERROR_BAD_EXE_FORMAT}}) {
+    const std::string expected = "(error: " + std::to_string(code) + "): " +
+                                 testing_support::SystemMessageUtf8(code);
+    EXPECT_EQ(testing_support::Utf8(SystemErrorText(code)),
+              testing_support::SystemMessageUtf8(code));
+    SetLastError(code);
+    EXPECT_EQ(std::string(mivra::launcher::LastErrorReason()), expected);
+    SetLastError(code);
+    EXPECT_EQ(std::string(dovex_util::DescribeLastError()), expected);
+  }
+  SetLastError(kCodeWithoutMessage);
+  EXPECT_EQ(std::string(dovex_util::DescribeLastError()),
+            "(error: 536875572): no system message for this code");
 }
 
 }  // namespace

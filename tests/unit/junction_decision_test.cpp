@@ -212,8 +212,8 @@ struct Case {
   Script script;
   int status;
   std::vector<std::string> calls;
-  // For statuses 1 and 2: the place that reports, and the report after
-  // "ERROR: file(line): ".
+  // For every status but 0: the place that reports, and the report after
+  // "ERROR: file(line): ". Every failure names the path and the reason.
   const char* site;
   std::wstring report;
 };
@@ -222,6 +222,10 @@ std::vector<Case> Cases() {
   const OpenResult ok = {true, 0};
   const auto fails = [](DWORD error) { return OpenResult{false, error}; };
   const std::wstring p = L"\\\\?\\c:\\j";
+  const std::wstring taken =
+      L"CreateJunction(" + p + L"): already there and not a junction";
+  const std::wstring elsewhere =
+      L"CreateJunction(" + p + L"): already a link that leads elsewhere";
   std::vector<Case> cases = {
       {"nothing there: made and written",
        {kNoError, {ok}, kNoError, kDir},
@@ -230,7 +234,9 @@ std::vector<Case> Cases() {
       {"filled before the data went in",
        {kNoError, {ok}, kNoError, kDir, ERROR_DIR_NOT_EMPTY},
        kJunctionPathTaken,
-       {kMkdir, kOpenForWrite, kInfo, kSet}},
+       {kMkdir, kOpenForWrite, kInfo, kSet},
+       "set",
+       L"DeviceIoControl(" + p + L"): " + SystemErrorText(145)},
       // As on every file system without junctions: the folder made for
       // the junction goes again.
       {"writing the data fails",
@@ -261,19 +267,27 @@ std::vector<Case> Cases() {
       {"an ordinary directory is there",
        {ERROR_ALREADY_EXISTS, {ok}, kNoError, kDir},
        kJunctionPathTaken,
-       {kMkdir, kOpenToInspect, kInfo}},
+       {kMkdir, kOpenToInspect, kInfo},
+       "in the way",
+       taken},
       {"a file is there",
        {ERROR_ALREADY_EXISTS, {ok}, kNoError, FILE_ATTRIBUTE_ARCHIVE},
        kJunctionPathTaken,
-       {kMkdir, kOpenToInspect, kInfo}},
+       {kMkdir, kOpenToInspect, kInfo},
+       "in the way",
+       taken},
       {"made, but it did not open for writing: inspected as found",
        {kNoError, {fails(ERROR_ACCESS_DENIED), ok}, kNoError, kDir},
        kJunctionPathTaken,
-       {kMkdir, kOpenForWrite, kOpenToInspect, kInfo}},
+       {kMkdir, kOpenForWrite, kOpenToInspect, kInfo},
+       "in the way",
+       taken},
       {"made, open for writing gives NULL: inspected as found",
        {kNoError, {{false, ERROR_ACCESS_DENIED, true}, ok}, kNoError, kDir},
        kJunctionPathTaken,
-       {kMkdir, kOpenForWrite, kOpenToInspect, kInfo}},
+       {kMkdir, kOpenForWrite, kOpenToInspect, kInfo},
+       "in the way",
+       taken},
       {"made, and a reparse point by the time it is opened",
        {kNoError,
         {ok},
@@ -300,7 +314,9 @@ std::vector<Case> Cases() {
         kNoError,
         JunctionData(L"c:\\u")},
        kJunctionPointsElsewhere,
-       {kMkdir, kOpenToInspect, kInfo, kGet}},
+       {kMkdir, kOpenToInspect, kInfo, kGet},
+       "in the way",
+       elsewhere},
       // Read in the junction layout this data would lead to the target;
       // its tag says it is no junction.
       {"a symbolic link or placeholder, not a junction",
@@ -311,7 +327,9 @@ std::vector<Case> Cases() {
         kNoError,
         WithTag(JunctionData(L"c:\\t"), IO_REPARSE_TAG_SYMLINK)},
        kJunctionPointsElsewhere,
-       {kMkdir, kOpenToInspect, kInfo, kGet}},
+       {kMkdir, kOpenToInspect, kInfo, kGet},
+       "in the way",
+       elsewhere},
       {"a junction whose substitute name has another length",
        {ERROR_ALREADY_EXISTS,
         {ok},
@@ -320,7 +338,9 @@ std::vector<Case> Cases() {
         kNoError,
         JunctionData(L"c:\\t\\")},
        kJunctionPointsElsewhere,
-       {kMkdir, kOpenToInspect, kInfo, kGet}},
+       {kMkdir, kOpenToInspect, kInfo, kGet},
+       "in the way",
+       elsewhere},
       {"reparse data too short to hold its name",
        {ERROR_ALREADY_EXISTS,
         {ok},
@@ -329,7 +349,9 @@ std::vector<Case> Cases() {
         kNoError,
         JunctionData(L"c:\\t", 20)},
        kJunctionPointsElsewhere,
-       {kMkdir, kOpenToInspect, kInfo, kGet}},
+       {kMkdir, kOpenToInspect, kInfo, kGet},
+       "in the way",
+       elsewhere},
       {"reading the reparse data fails",
        {ERROR_ALREADY_EXISTS, {ok}, kNoError, kReparseDir, 4390},
        kJunctionFailed,
@@ -339,19 +361,27 @@ std::vector<Case> Cases() {
       {"held open without sharing",
        {ERROR_ALREADY_EXISTS, {fails(ERROR_SHARING_VIOLATION)}},
        kJunctionPathBusy,
-       {kMkdir, kOpenToInspect}},
+       {kMkdir, kOpenToInspect},
+       "open gone",
+       L"CreateFileW(" + p + L"): " + SystemErrorText(32)},
       {"gone when opened",
        {ERROR_ALREADY_EXISTS, {fails(ERROR_FILE_NOT_FOUND)}},
        kJunctionPathVanished,
-       {kMkdir, kOpenToInspect}},
+       {kMkdir, kOpenToInspect},
+       "open gone",
+       L"CreateFileW(" + p + L"): " + SystemErrorText(2)},
       {"parent missing",
        {ERROR_PATH_NOT_FOUND, {fails(ERROR_PATH_NOT_FOUND)}},
        kJunctionPathVanished,
-       {kMkdir, kOpenToInspect}},
+       {kMkdir, kOpenToInspect},
+       "open gone",
+       L"CreateFileW(" + p + L"): " + SystemErrorText(3)},
       {"made, then gone when opened again",
        {kNoError, {fails(ERROR_ACCESS_DENIED), fails(ERROR_FILE_NOT_FOUND)}},
        kJunctionPathVanished,
-       {kMkdir, kOpenForWrite, kOpenToInspect}},
+       {kMkdir, kOpenForWrite, kOpenToInspect},
+       "open gone",
+       L"CreateFileW(" + p + L"): " + SystemErrorText(2)},
       {"open refused, no directory entry",
        {ERROR_ALREADY_EXISTS, {fails(ERROR_ACCESS_DENIED)}},
        kJunctionFailed,
@@ -385,8 +415,9 @@ TEST(JunctionDecisions, EveryOutcomeOfTheSystemCalls) {
     if (c.status == kJunctionOk && c.calls.back() == kSet) {
       EXPECT_EQ(outcome.trace.written, JunctionData(L"c:\\t"));
     }
+    EXPECT_EQ(c.site == nullptr, c.status == kJunctionOk);
     if (c.site == nullptr) {
-      EXPECT_EQ(outcome.error, L"untouched") << "no report for this status";
+      EXPECT_EQ(outcome.error, L"untouched") << "no report when it succeeds";
     } else {
       const std::wstring error = outcome.error;
       std::wsmatch parts;

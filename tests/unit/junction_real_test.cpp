@@ -66,20 +66,34 @@ TEST(JunctionOnDisk, WhatIsInTheWay) {
   ASSERT_TRUE(CreateDirectoryW(ordinary.c_str(), nullptr));
   WriteFileBytes(ordinary + L"\\inside", "x");
 
+  const std::wstring p = L"\\\\?\\" + dir;
+  const std::wstring taken = L"): already there and not a junction";
   const struct {
     const char* situation;
     std::wstring path;
     int status;
+    // The report after "ERROR: file(line): ".
+    std::wstring report;
   } cases[] = {
-      {"parent missing", dir + L"\\missing\\j", kJunctionPathVanished},
-      {"a file", file, kJunctionPathTaken},
-      {"a file, prefixed", L"\\\\?\\" + file, kJunctionPathTaken},
-      {"an ordinary directory", ordinary, kJunctionPathTaken},
+      {"parent missing", dir + L"\\missing\\j", kJunctionPathVanished,
+       L"CreateFileW(" + p + L"\\missing\\j): " +
+           SystemErrorText(ERROR_PATH_NOT_FOUND)},
+      {"a file", file, kJunctionPathTaken,
+       L"CreateJunction(" + p + L"\\file" + taken},
+      {"a file, prefixed", L"\\\\?\\" + file, kJunctionPathTaken,
+       L"CreateJunction(" + p + L"\\file" + taken},
+      {"an ordinary directory", ordinary, kJunctionPathTaken,
+       L"CreateJunction(" + p + L"\\ordinary" + taken},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.situation);
     dovex_util::WideString error = L"untouched";
-    EXPECT_EQ(CreateJunction(c.path, target, &error), c.status) << c.situation;
-    EXPECT_EQ(error, L"untouched") << c.situation;
+    EXPECT_EQ(CreateJunction(c.path, target, &error), c.status);
+    const std::wstring text = error;
+    const std::size_t at = text.find(L"): ");
+    ASSERT_NE(at, std::wstring::npos) << Utf8(error);
+    EXPECT_EQ(text.rfind(L"ERROR: ", 0), 0u) << Utf8(error);
+    EXPECT_EQ(text.substr(at + 3), c.report) << Utf8(error);
   }
   EXPECT_FALSE(DirExists(dir + L"\\missing"));
   EXPECT_EQ(ReadFileBytes(file), "content");
@@ -96,9 +110,12 @@ TEST(JunctionOnDisk, PathHeldWithoutSharingIsStillInspected) {
   ASSERT_TRUE(CreateDirectoryW(held_path.c_str(), nullptr));
   ScopedHandle held(OpenForReparseAccess(held_path.c_str(), true));
   ASSERT_TRUE(held.IsValid());
-  dovex_util::WideString error = L"untouched";
+  dovex_util::WideString error;
   EXPECT_EQ(CreateJunction(held_path, L"c:\\t", &error), kJunctionPathTaken);
-  EXPECT_EQ(error, L"untouched");
+  EXPECT_NE(error.find(L"): CreateJunction(\\\\?\\" + held_path +
+                       L"): already there and not a junction"),
+            std::wstring::npos)
+      << Utf8(error);
 }
 
 TEST(JunctionOnDisk, MakingOneRemovesTheDirectoryWhenWritingFails) {

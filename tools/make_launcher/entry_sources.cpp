@@ -62,7 +62,16 @@ bool EntryFromValueFile(const NativeString& key, const NativeString& path,
 bool ParseEntriesFile(const std::string& contents,
                       const std::string& shown_path,
                       std::vector<Entry>* entries, std::string* error) {
-  std::size_t line_start = 0;
+  // Editors on Windows (Notepad, PowerShell 5) start UTF-8 files with a
+  // byte-order mark, which would otherwise end up in the first key.
+  std::size_t line_start = contents.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  if (contents.compare(0, 2, "\xFF\xFE") == 0 ||
+      contents.compare(0, 2, "\xFE\xFF") == 0) {
+    *error = shown_path +
+             ": the file is UTF-16 (it starts with a UTF-16 byte-order "
+             "mark); save it as UTF-8";
+    return false;
+  }
   for (int line_number = 1; line_start < contents.size(); ++line_number) {
     const std::size_t line_feed = contents.find('\n', line_start);
     const bool ends_with_line_feed = line_feed != std::string::npos;

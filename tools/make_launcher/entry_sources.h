@@ -13,7 +13,8 @@ namespace make_launcher {
 // Entries files hold one KEY=VALUE per line. Lines end with LF; one CR
 // right before the LF is dropped, so files written with CR LF line ends
 // work. Empty lines and lines starting with "#" are skipped. Nothing else
-// is trimmed. The last line may end without LF.
+// is trimmed. The last line may end without LF. A UTF-8 byte-order mark at
+// the start is skipped; a UTF-16 one is refused, with a hint.
 bool ParseEntriesFile(const std::string& contents,
                       const std::string& shown_path,
                       std::vector<Entry>* entries, std::string* error);

@@ -19,7 +19,10 @@ Entry sources, taken in the order given:
                          with LF; a CR right before the LF is dropped. Empty
                          lines and lines starting with "#" are skipped.
                          Nothing else is trimmed: blanks belong to the key
-                         or value. The last line may lack its LF.
+                         or value. The last line may lack its LF. A UTF-8
+                         byte-order mark at the start of FILE (as Notepad
+                         and PowerShell 5 write) is skipped; a UTF-16 FILE
+                         is refused.
   --value_file KEY FILE  one entry whose value is the exact bytes of FILE,
                          line breaks included (for a long classpath, which
                          may not fit on a Windows command line).
@@ -41,7 +44,7 @@ Refused, with a message and nothing written: an empty key, a key that holds
 that cannot be read, and an OUT that is BASE itself. The copy is written to
 a temporary file next to OUT and then renamed onto OUT, replacing an
 existing OUT in one step, so a failed or interrupted run never leaves a
-partial OUT behind. BASE is only read.
+partial OUT behind, nor its temporary file. BASE is only read.
 
 Warnings (the copy is still written): binary_type missing or not one of
 "Python", "Bash", "Java", and keys that the chosen type reads but that are
@@ -57,9 +60,16 @@ launcher writes that jar itself, which is the faster choice: no extra
 process, no second VM start.
 
 --print FILE lists the block of an existing copy, one "key=value" a line,
-with control bytes shown as \xNN. A file without a valid block (too short,
-length field 0 or beyond the file, an entry without "=", an empty key, a key
-twice) is reported as such.
+or says why the file has no valid block (too short, length field 0 or
+beyond the file, an entry without "=", an empty key, a key twice).
+
+So that every entry stays on one line and no value can look like another,
+keys, values, paths and arguments, in --print and in messages, show the
+control characters U+0000 to U+001F, U+007F and U+0080 to U+009F as \xNN,
+the bidirectional controls U+202A to U+202E and U+2066 to U+2069 as
+\u{NNNN} (\u{202E}), and a backslash as \\ where a backslash, "x", "u" or
+one of these escapes follows it; any other backslash (as in
+C:\Python\python.exe) is shown as it is.
 
 Exit status: 0 done (warnings included), 1 bad input or a file that cannot
 be read or written, 2 unusable command line.

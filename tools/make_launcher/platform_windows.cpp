@@ -76,17 +76,78 @@ std::wstring LongPathForm(const std::wstring& path) {
   return L"\\\\?\\" + full;
 }
 
-// A virus scanner or an indexer may hold a file that was just written for
-// a moment; a rename that meets it is tried again for a short while.
-bool MoveOntoWithRetries(const std::wstring& from, const std::wstring& to) {
+// The temporary file of the running write carries the system's mark for
+// deletion from its creation until the moment it is renamed onto OUT, so it
+// goes away however the process ends: an error, Ctrl-C, a closed console or
+// TerminateProcess (the system deletes a marked file when its last handle
+// closes, and ends every handle of a process that ends). The console
+// handler takes this lock and keeps it, so that the process ends only while
+// the mark is set (or the rename is done); the rename step holds it from
+// clearing the mark until the rename is done or the mark is back.
+SRWLOCK g_mark_lock = SRWLOCK_INIT;
+
+BOOL WINAPI EndWhileMarked(DWORD /*event*/) {
+  AcquireSRWLockExclusive(&g_mark_lock);
+  // Ended at once, with the status Windows gives a process that Ctrl-C
+  // ends, and nothing run on the way out that could wait for the thread
+  // the event interrupted; the marked file goes with the process.
+  TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+  return FALSE;
+}
+
+bool MarkForDeletion(HANDLE file, bool marked) {
+  FILE_DISPOSITION_INFO disposition = {};
+  disposition.DeleteFile = marked ? TRUE : FALSE;
+  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                    sizeof disposition) != 0;
+}
+
+// True, with the reason in *error, when path exists and cannot be opened
+// for deletion as a rename onto it must: someone holds it without delete
+// sharing (or it may not be replaced at all).
+bool IsHeld(const std::wstring& path, DWORD* error) {
+  HANDLE handle =
+      CreateFileW(path.c_str(), DELETE,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    CloseHandle(handle);
+    return false;
+  }
+  *error = GetLastError();
+  return *error == ERROR_SHARING_VIOLATION || *error == ERROR_ACCESS_DENIED ||
+         *error == ERROR_LOCK_VIOLATION;
+}
+
+// Renames the marked file from onto to, the mark cleared only for an
+// attempt that OUT does not refuse beforehand. A virus scanner or an
+// indexer may hold a file that was just written for a moment: a rename
+// that meets it is tried again for a short while. On failure the mark is
+// set again and the reason is the thread's last error.
+bool MoveOntoWithRetries(HANDLE file, const std::wstring& from,
+                         const std::wstring& to) {
   constexpr int kAttempts = 40;
   constexpr DWORD kPauseMs = 50;
   for (int attempt = 1;; ++attempt) {
-    if (MoveFileExW(from.c_str(), to.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      return true;
+    DWORD error = ERROR_SUCCESS;
+    if (IsHeld(to, &error)) {
+      // Not worth clearing the mark for: the rename would meet the holder.
+    } else {
+      AcquireSRWLockExclusive(&g_mark_lock);
+      if (!MarkForDeletion(file, false)) {
+        ReleaseSRWLockExclusive(&g_mark_lock);
+        return false;
+      }
+      if (MoveFileExW(from.c_str(), to.c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        ReleaseSRWLockExclusive(&g_mark_lock);
+        return true;
+      }
+      error = GetLastError();
+      // Marked again, or the caller's deletion through the handle does it.
+      MarkForDeletion(file, true);
+      ReleaseSRWLockExclusive(&g_mark_lock);
     }
-    const DWORD error = GetLastError();
     const bool held = error == ERROR_SHARING_VIOLATION ||
                       error == ERROR_ACCESS_DENIED ||
                       error == ERROR_LOCK_VIOLATION;
@@ -98,18 +159,112 @@ bool MoveOntoWithRetries(const std::wstring& from, const std::wstring& to) {
   }
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
+// True unless pid names a running process. A process that runs but may
+// not be opened counts as running.
+bool ProcessHasEnded(DWORD pid) {
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+  if (process == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;
+  const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+  CloseHandle(process);
+  return ended;
+}
+
+// A run that ended between creating its temporary file and marking it, or
+// while the mark was cleared for a rename attempt, leaves the file behind:
+// the next run for the same OUT removes the files "<stem><pid>-<n>" of
+// every process that has ended (this process's own number among them: a
+// file with it is an earlier process's). What cannot be removed stays.
+void RemoveTempFilesOfEndedRuns(const std::wstring& stem) {
+  const std::size_t name_start = stem.find_last_of(L"\\/:") + 1;
+  const std::wstring folder = stem.substr(0, name_start);
+  WIN32_FIND_DATAW found;
+  HANDLE find = FindFirstFileW(LongPathForm(stem + L"*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return;
+  const std::size_t pid_at = stem.size() - name_start;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name.size() <= pid_at ||
+        (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      continue;
+    }
+    // "<pid>-<n>", both decimal.
+    std::size_t at = pid_at;
+    unsigned long long pid = 0;
+    while (at < name.size() && name[at] >= L'0' && name[at] <= L'9' &&
+           pid <= 0xFFFFFFFFull) {
+      pid = pid * 10 + static_cast<unsigned>(name[at++] - L'0');
+    }
+    if (at == pid_at || at + 1 >= name.size() || name[at] != L'-' ||
+        pid > 0xFFFFFFFFull) {
+      continue;
+    }
+    bool number_only = true;
+    for (std::size_t i = at + 1; i < name.size(); ++i) {
+      number_only = number_only && name[i] >= L'0' && name[i] <= L'9';
+    }
+    const DWORD owner = static_cast<DWORD>(pid);
+    if (number_only &&
+        (owner == GetCurrentProcessId() || ProcessHasEnded(owner))) {
+      DeleteFileW(LongPathForm(folder + name).c_str());
+    }
+  } while (FindNextFileW(find, &found));
+  FindClose(find);
+}
+
+bool WriteAll(HANDLE file, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const std::size_t chunk =
-        bytes.size() - done > 0x40000000u ? 0x40000000u : bytes.size() - done;
-    const int wrote =
-        _write(fd, bytes.data() + done, static_cast<unsigned>(chunk));
-    if (wrote <= 0) return false;
-    done += static_cast<std::size_t>(wrote);
+    const DWORD chunk = static_cast<DWORD>(
+        bytes.size() - done > 0x40000000u ? 0x40000000u : bytes.size() - done);
+    DWORD wrote = 0;
+    if (!WriteFile(file, bytes.data() + done, chunk, &wrote, nullptr) ||
+        wrote == 0) {
+      return false;
+    }
+    done += wrote;
   }
   return true;
 }
+
+// The open temporary file: closed on every way out, and removed then unless
+// the rename has put it in place (its mark removes it; should a mark have
+// failed to come back after a failed rename, it is deleted by name).
+class TempFile {
+ public:
+  TempFile() = default;
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  ~TempFile() {
+    if (handle_ == INVALID_HANDLE_VALUE) return;
+    CloseHandle(handle_);
+    if (!placed_) DeleteFileW(path_.c_str());
+  }
+  // Creates path, marked for deletion; false with the last error set.
+  bool Create(const std::wstring& path) {
+    path_ = path;
+    // Delete access for the mark; delete sharing lets the rename open it.
+    handle_ = CreateFileW(path.c_str(), GENERIC_WRITE | DELETE,
+                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle_ == INVALID_HANDLE_VALUE) return false;
+    if (MarkForDeletion(handle_, true)) return true;
+    const DWORD error = GetLastError();
+    CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+    DeleteFileW(path.c_str());
+    SetLastError(error);
+    return false;
+  }
+  HANDLE handle() const { return handle_; }
+  const std::wstring& path() const { return path_; }
+  // The file has been renamed into place: it is no longer ours to remove.
+  void Placed() { placed_ = true; }
+
+ private:
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+  std::wstring path_;
+  bool placed_ = false;
+};
 
 }  // namespace
 
@@ -181,46 +336,48 @@ bool ReplaceFileAtomically(const NativeString& out,
       !(dir.size() == 3 && dir[1] == L':')) {
     dir.pop_back();
   }
-  const std::wstring stem = prefix + L"." + out.substr(prefix.size()) +
-                            L".tmp-" + std::to_wstring(GetCurrentProcessId()) +
-                            L"-";
-  std::wstring temp_path;
-  int fd = -1;
-  for (int attempt = 0; fd < 0 && attempt < 1000; ++attempt) {
-    temp_path = stem + std::to_wstring(attempt);
-    fd = _wopen(LongPathForm(temp_path).c_str(),
-                _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
-                _S_IREAD | _S_IWRITE);
-    if (fd < 0 && errno != EEXIST) break;
+  const std::wstring shared_stem =
+      prefix + L"." + out.substr(prefix.size()) + L".tmp-";
+  RemoveTempFilesOfEndedRuns(shared_stem);
+  const std::wstring stem =
+      shared_stem + std::to_wstring(GetCurrentProcessId()) + L"-";
+  // Ctrl-C, Ctrl-Break or a closed console while the file exists ends the
+  // process only while the file is marked; the handler outlives the file.
+  if (!SetConsoleCtrlHandler(EndWhileMarked, TRUE)) {
+    *error = "cannot watch for Ctrl-C: " + SystemErrorText(GetLastError());
+    return false;
   }
-  if (fd < 0) {
+  struct HandlerRemoval {
+    ~HandlerRemoval() { SetConsoleCtrlHandler(EndWhileMarked, FALSE); }
+  } handler_removal;
+  std::wstring temp_path;
+  TempFile temp;
+  bool created = false;
+  for (int attempt = 0; !created && attempt < 1000; ++attempt) {
+    temp_path = stem + std::to_wstring(attempt);
+    created = temp.Create(LongPathForm(temp_path));
+    if (!created && GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  if (!created) {
     *error = "cannot create a temporary file in " + ShowNative(dir) + ": " +
-             std::strerror(errno);
+             SystemErrorText(GetLastError());
     return false;
   }
   bool written = true;
   for (const std::string* part : parts) {
-    if (!WriteAll(fd, *part)) written = false;
+    written = written && WriteAll(temp.handle(), *part);
   }
-  if (written && _commit(fd) != 0) written = false;
-  int write_errno = errno;
-  if (_close(fd) != 0 && written) {
-    written = false;
-    write_errno = errno;  // the reason is close's own
-  }
-  const std::wstring long_temp_path = LongPathForm(temp_path);
-  if (!written) {
+  if (!written || !FlushFileBuffers(temp.handle())) {
     *error = "cannot write " + ShowNative(temp_path) + ": " +
-             std::strerror(write_errno);
-    _wunlink(long_temp_path.c_str());
+             SystemErrorText(GetLastError());
     return false;
   }
-  if (!MoveOntoWithRetries(long_temp_path, LongPathForm(out))) {
+  if (!MoveOntoWithRetries(temp.handle(), temp.path(), LongPathForm(out))) {
     *error = "cannot move the new copy onto " + ShowNative(out) + ": " +
              SystemErrorText(GetLastError());
-    _wunlink(long_temp_path.c_str());
     return false;
   }
+  temp.Placed();
   return true;
 }
 

@@ -7,6 +7,7 @@ set(MAKE_LAUNCHER_PORTABLE_SOURCES
   ${MAKE_LAUNCHER_DIR}/display_text.cpp
   ${MAKE_LAUNCHER_DIR}/entry_checks.cpp
   ${MAKE_LAUNCHER_DIR}/entry_sources.cpp
+  ${MAKE_LAUNCHER_DIR}/escaped_text.cpp
   ${MAKE_LAUNCHER_DIR}/file_reading.cpp
   ${MAKE_LAUNCHER_DIR}/help_text.cpp
   ${MAKE_LAUNCHER_DIR}/key_expectations.cpp
