@@ -4,7 +4,7 @@
 #include "launcher/binary_launcher_base.h"
 #include "launcher/child_failure.h"
 #include "launcher/child_job.h"
-#include "launcher/child_process.h"
+#include "launcher/child_start.h"
 #include "launcher/child_std_handles.h"
 #include "launcher/command_line.h"
 #include "launcher/diagnostics.h"
@@ -32,8 +32,6 @@ void KeepRunningOnCtrlC() {
 
 }  // namespace
 
-ChildStart g_child_start;
-
 const char kCannotLaunchFormat[] = "Cannot launch process: %s\nReason: %hs";
 
 std::uint32_t ReportChildFailure(const char* format,
@@ -55,14 +53,22 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
 
   KeepRunningOnCtrlC();
   STARTUPINFOEXW startup = {};
-  const ChildStdHandles std_handles(startup);
+  StdHandleList std_handles;
+  const BOOL inherit = PassStdHandles(startup, std_handles);
   PROCESS_INFORMATION process = {};
   // Suspended until it is in its job, so that nothing it starts escapes.
-  const DWORD flags = CREATE_SUSPENDED | (no_window ? CREATE_NO_WINDOW : 0) |
-                      std_handles.CreationFlags() | g_child_start.extra_flags;
-  if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr,
-                      std_handles.Inherit(), flags, nullptr, nullptr,
-                      &startup.StartupInfo, &process)) {
+  const DWORD flags =
+      CREATE_SUSPENDED | (no_window ? CREATE_NO_WINDOW : 0) |
+      (startup.lpAttributeList ? EXTENDED_STARTUPINFO_PRESENT : 0) |
+      ChildCreationFlags();
+  const BOOL created =
+      CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, inherit,
+                     flags, nullptr, nullptr, &startup.StartupInfo, &process);
+  // The error code first: releasing the list may set another.
+  const DWORD error = GetLastError();
+  ReleaseStdHandleList(startup);
+  if (!created) {
+    SetLastError(error);
     return ReportChildFailure(kCannotLaunchFormat, command_line,
                               LastErrorReason);
   }
@@ -80,7 +86,7 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
     TerminateProcess(child.Get(), status);
     return status;
   }
-  if (g_child_start.started) g_child_start.started(child.Get());
+  ChildStarted(child.Get());
 
   if (WaitForSingleObject(child.Get(), INFINITE) == WAIT_FAILED) {
     return ReportChildFailure("Cannot wait for process: %s\nReason: %hs",

@@ -2,12 +2,13 @@
 
 namespace mivra::launcher {
 
-ChildStdHandles::ChildStdHandles(STARTUPINFOEXW& startup) {
+BOOL PassStdHandles(STARTUPINFOEXW& startup, StdHandleList& room) {
   STARTUPINFOW& info = startup.StartupInfo;
   info.cb = sizeof info;
   // hStdInput, hStdOutput and hStdError follow each other, as do the codes
   // STD_INPUT_HANDLE (-10), STD_OUTPUT_HANDLE (-11) and STD_ERROR_HANDLE.
   HANDLE* passed = &info.hStdInput;
+  DWORD count = 0;
   for (DWORD i = 0; i < 3; ++i) {
     const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE - i);
     passed[i] = handle;
@@ -17,34 +18,32 @@ ChildStdHandles::ChildStdHandles(STARTUPINFOEXW& startup) {
     // The console pseudo-handles have both low bits set; kernel handles
     // never do.
     if ((value & 3) == 3) continue;
-    // A handle listed twice makes CreateProcessW fail on Windows (the free
-    // slots hold null, which no handle here is), and one that is not
-    // inheritable cannot be listed.
-    const bool listed = handle == handles_[0] || handle == handles_[1];
+    // A handle listed twice makes CreateProcessW fail on Windows, and one
+    // that is not inheritable cannot be listed.
+    bool listed = false;
+    for (DWORD j = 0; j < count; ++j) listed |= room.handles[j] == handle;
     if (!listed && SetHandleInformation(handle, HANDLE_FLAG_INHERIT,
                                         HANDLE_FLAG_INHERIT)) {
-      handles_[count_++] = handle;
+      room.handles[count++] = handle;
     }
   }
-  if (count_ == 0) return;
-  auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes_);
-  SIZE_T size = sizeof attributes_;
-  if (!InitializeProcThreadAttributeList(list, 1, 0, &size)) return;
-  listed_ = UpdateProcThreadAttribute(
-                list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles_,
-                count_ * sizeof(HANDLE), nullptr, nullptr) != 0;
-  if (!listed_) {
-    DeleteProcThreadAttributeList(list);
-    return;
+  if (count == 0) return FALSE;
+  auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(room.attributes);
+  SIZE_T size = sizeof room.attributes;
+  if (InitializeProcThreadAttributeList(list, 1, 0, &size)) {
+    // Should the update fail, the list stays empty and limits nothing.
+    UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                              room.handles, count * sizeof(HANDLE), nullptr,
+                              nullptr);
+    info.cb = sizeof startup;
+    startup.lpAttributeList = list;
   }
-  info.cb = sizeof startup;
-  startup.lpAttributeList = list;
+  return TRUE;
 }
 
-ChildStdHandles::~ChildStdHandles() {
-  if (listed_) {
-    DeleteProcThreadAttributeList(
-        reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes_));
+void ReleaseStdHandleList(const STARTUPINFOEXW& startup) {
+  if (startup.lpAttributeList) {
+    DeleteProcThreadAttributeList(startup.lpAttributeList);
   }
 }
 

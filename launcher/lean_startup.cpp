@@ -4,9 +4,6 @@
 #include <windows.h>
 
 #include "util/std_streams.h"
-#ifdef LAUNCHER_WINDOWED
-#include "launcher/windowed_launcher.h"
-#endif
 
 int wmain(int argc, wchar_t** argv);
 
@@ -56,9 +53,6 @@ extern const char __RUNTIME_PSEUDO_RELOC_LIST_END__[];
   size_t count = 0;
   while (__CTOR_LIST__[count + 1] != nullptr) ++count;
   for (size_t i = count; i >= 1; --i) __CTOR_LIST__[i]();
-#ifdef LAUNCHER_WINDOWED
-  mivra::launcher::StartWindowedLauncher();
-#endif
   dovex_util::EndProcess(wmain(argc, argv));
 }
 }

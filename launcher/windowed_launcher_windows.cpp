@@ -1,23 +1,41 @@
+// launcherw.exe, the launcher for windowed programs: the same launcher built
+// for the Windows GUI subsystem, so that no console window opens beside the
+// program. This file is what it has of its own (with USER32.dll): its
+// definitions take the place of child_start.cpp's and
+// unwritten_error_text.cpp's, which launcher.exe links.
+// - Every child starts with CREATE_NO_WINDOW: a console child (java.exe,
+//   python.exe, bash.exe) gets a console without a window.
+// - Once the child runs, the launcher waits until it is ready for input and
+//   looks at its own message queue once, which ends the "app starting"
+//   cursor that Windows shows from a windowed start until then.
+// - Standard-error text that finds no standard error (started by Explorer)
+//   is held and shown in one message box as the process ends, titled with
+//   the program's name; the exit status stays as it is.
 #include <windows.h>
 
-#include "launcher/child_process.h"
+#include "launcher/child_start.h"
 #include "launcher/exe_path.h"
-#include "launcher/windowed_launcher.h"
-#include "util/std_streams.h"
+#include "util/unwritten_error_text.h"
 #include "util/utf8_text.h"
 
 namespace mivra::launcher {
 
+DWORD ChildCreationFlags() { return CREATE_NO_WINDOW; }
+
+void ChildStarted(HANDLE process) {
+  // A console child has no input to wait for: the call returns at once, and
+  // whether it failed changes nothing that follows.
+  WaitForInputIdle(process, INFINITE);
+  MSG message;
+  PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+}
+
 namespace {
 
-dovex_util::WideString* g_held_text;
-
-void HoldWide(const dovex_util::WideString& text) { *g_held_text += text; }
-
-// The utility library's narrow lines hold wide text as UTF-8, and bytes
-// (a system text in the ANSI code page) as they came.
-void HoldNarrow(const dovex_util::ByteString& text) {
-  dovex_util::AppendUtf8OrLatin1(text.data(), text.size(), g_held_text);
+// Made when first needed: text may come before the constructors have run.
+dovex_util::WideString& HeldText() {
+  static dovex_util::WideString* text = new dovex_util::WideString();
+  return *text;
 }
 
 // The running program's file name without ".exe".
@@ -33,11 +51,26 @@ dovex_util::WideString ProgramName() {
   return WithoutExeExtension(name);
 }
 
-void ShowHeldText() {
+}  // namespace
+
+}  // namespace mivra::launcher
+
+namespace dovex_util {
+
+void HoldUnwrittenErrorText(const dovex_util::WideString& text) {
+  mivra::launcher::HeldText() += text;
+}
+
+// The utility library's narrow lines hold wide text as UTF-8.
+void HoldUnwrittenErrorText(const dovex_util::ByteString& text) {
+  AppendUtf8OrLatin1(text.data(), text.size(), &mivra::launcher::HeldText());
+}
+
+void ShowUnwrittenErrorText() {
   // Taken first: a failure while showing it ends up here again.
-  dovex_util::WideString text =
-      static_cast<dovex_util::WideString&&>(*g_held_text);
-  *g_held_text = dovex_util::WideString();
+  dovex_util::WideString& held = mivra::launcher::HeldText();
+  dovex_util::WideString text = static_cast<dovex_util::WideString&&>(held);
+  held = dovex_util::WideString();
   // The last line's break, and an error text's own before it, end no line
   // in a box.
   std::size_t length = text.size();
@@ -48,24 +81,8 @@ void ShowHeldText() {
   if (length == 0) return;
   text.resize(length);
   // Should no box be shown (no desktop), there is nowhere left to report it.
-  MessageBoxW(nullptr, text.c_str(), ProgramName().c_str(),
+  MessageBoxW(nullptr, text.c_str(), mivra::launcher::ProgramName().c_str(),
               MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
-void ChildStarted(HANDLE process) {
-  // A console child has no input to wait for: the call returns at once, and
-  // whether it failed changes nothing that follows.
-  WaitForInputIdle(process, INFINITE);
-  MSG message;
-  PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
-}
-
-}  // namespace
-
-void StartWindowedLauncher() {
-  g_held_text = new dovex_util::WideString();
-  dovex_util::g_unwritten_error_text = {HoldWide, HoldNarrow, ShowHeldText};
-  g_child_start = {CREATE_NO_WINDOW, ChildStarted};
-}
-
-}  // namespace mivra::launcher
+}  // namespace dovex_util

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "util/text_conversion.h"
+#include "util/unwritten_error_text.h"
 #include "util/write_all.h"
 
 namespace dovex_util {
@@ -67,17 +68,13 @@ bool WriteWide(DWORD which, const dovex_util::WideString& text) {
 
 }  // namespace
 
-UnwrittenErrorText g_unwritten_error_text;
-
 void EndProcess(int status) {
-  if (g_unwritten_error_text.show) g_unwritten_error_text.show();
+  ShowUnwrittenErrorText();
   std::exit(status);
 }
 
 void WriteStdErrWide(const dovex_util::WideString& text) {
-  if (!WriteWide(STD_ERROR_HANDLE, text) && g_unwritten_error_text.hold_wide) {
-    g_unwritten_error_text.hold_wide(text);
-  }
+  if (!WriteWide(STD_ERROR_HANDLE, text)) HoldUnwrittenErrorText(text);
 }
 
 int WriteStdOutWide(const dovex_util::WideString& text) {
@@ -89,9 +86,7 @@ void WriteStdErrNarrow(const dovex_util::ByteString& text) {
   HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
   const bool written = handle != nullptr && handle != INVALID_HANDLE_VALUE &&
                        WriteAllBytes(handle, ToTextModeLineEnds(text));
-  if (!written && g_unwritten_error_text.hold_narrow) {
-    g_unwritten_error_text.hold_narrow(text);
-  }
+  if (!written) HoldUnwrittenErrorText(text);
 }
 
 }  // namespace dovex_util

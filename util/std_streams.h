@@ -15,19 +15,9 @@ int WriteStdOutWide(const dovex_util::WideString& text);
 // Narrow text, byte for byte (as the narrow text-mode stream writes it).
 void WriteStdErrNarrow(const dovex_util::ByteString& text);
 
-// Where standard-error text goes that cannot be written (the process has no
-// standard error: a windowed program started by Explorer). The windowed
-// launcher sets these to hold the text and show it as the process ends;
-// the console launcher leaves them unset, and such text is lost.
-struct UnwrittenErrorText {
-  void (*hold_wide)(const dovex_util::WideString& text);
-  void (*hold_narrow)(const dovex_util::ByteString& text);
-  void (*show)();
-};
-extern UnwrittenErrorText g_unwritten_error_text;
-
 // Ends the process through the C runtime's exit with status (all 32 bits),
-// after showing the held text (UnwrittenErrorText::show, when set).
+// after ShowUnwrittenErrorText (unwritten_error_text.h). Text that cannot be
+// written to standard error goes to HoldUnwrittenErrorText.
 [[noreturn]] void EndProcess(int status);
 
 // How much of text, from start, goes to the console in one piece: at most
