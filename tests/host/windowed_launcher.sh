@@ -5,7 +5,8 @@
 # runs as well; a fatal error, and the report of a child that cannot be
 # started, show in one message box titled with the program's name that
 # holds the launcher's lines exactly as launcher.exe writes them to standard
-# error, and the exit status stays as it is. The console launcher started
+# error, and the exit status stays as it is; with a standard error, the
+# lines go there and no box opens. The console launcher started
 # the same way does get a console window: that shows the watch sees one.
 # Wine shows windows only on an X display, so this test starts its own
 # Xvfb and ends it; window_watch.exe starts the copy, reports every window
@@ -107,6 +108,23 @@ check_record java startup_flags=0x0 console_window=0
 check console "window class=WineConsoleClass title=$(winpath "$work/console.exe") text=
 status=5"
 check_record python console_window=1
+
+# With a standard error the lines go there, and no box opens.
+check_with_stderr() {
+  local name="$1" expected="$2" got
+  got="$(cd "$work" && wine window_watch.exe --stderr "$(winpath "$work/$name.err")" \
+    "$(winpath "$work/$name.exe")" </dev/null 2>"$work/watch.err")" || true
+  if [ "$got" != "$3" ] || [ "$(cat "$work/$name.err")" != "$expected" ]; then
+    echo "FAIL $name with a standard error: window_watch reported"
+    echo "$got"
+    echo "and standard error held"
+    cat "$work/$name.err"
+    failures=$((failures + 1))
+  else
+    echo "ok   $name with a standard error"
+  fi
+}
+check_with_stderr bad "$(printf 'LAUNCHER ERROR: No data appended, cannot launch anything!\r\nLAUNCHER ERROR: Failed to parse launch info.\r')" "status=1"
 
 check bad "window class=#32770 title=bad text=LAUNCHER ERROR: No data appended, cannot launch anything!\\nLAUNCHER ERROR: Failed to parse launch info.
 status=1"

@@ -5,7 +5,9 @@
 // as a user would with its OK button. Then the program's exit status. Run under
 // Wine with an X display (the windowed launcher's tests start Xvfb).
 //
-//   window_watch.exe PROGRAM [ARGUMENT...]
+//   window_watch.exe [--stderr FILE] PROGRAM [ARGUMENT...]
+//
+// With --stderr, the program's standard error is FILE (created) instead.
 //
 // Output, UTF-8, line feeds in texts written as "\n":
 //   window class=CLASS title=TITLE text=TEXT
@@ -97,23 +99,36 @@ std::wstring Quoted(const wchar_t* arg) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc < 2) {
-    Print("usage: window_watch.exe PROGRAM [ARGUMENT...]\n");
-    return 2;
-  }
-  std::wstring command = Quoted(argv[1]);
-  for (int i = 2; i < argc; ++i) command += L" " + Quoted(argv[i]);
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;  // and three null handles
+  startup.dwFlags = STARTF_USESTDHANDLES;  // and null handles
+  int first = 1;
+  if (argc > 3 && std::wstring(argv[1]) == L"--stderr") {
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    startup.hStdError = CreateFileW(argv[2], GENERIC_WRITE, FILE_SHARE_READ,
+                                    &inherit, CREATE_ALWAYS, 0, nullptr);
+    if (startup.hStdError == INVALID_HANDLE_VALUE) {
+      Print("cannot create the standard error file\n");
+      return 2;
+    }
+    first = 3;
+  }
+  if (argc <= first) {
+    Print("usage: window_watch.exe [--stderr FILE] PROGRAM [ARGUMENT...]\n");
+    return 2;
+  }
+  std::wstring command = Quoted(argv[first]);
+  for (int i = first + 1; i < argc; ++i) command += L" " + Quoted(argv[i]);
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(argv[1], &command[0], nullptr, nullptr, FALSE,
+  const BOOL inherit = startup.hStdError != nullptr;
+  if (!CreateProcessW(argv[first], &command[0], nullptr, nullptr, inherit,
                       CREATE_NEW_CONSOLE, nullptr, nullptr, &startup,
                       &process)) {
     Print("cannot start: error " + std::to_string(GetLastError()) + "\n");
     return 2;
   }
   CloseHandle(process.hThread);
+  if (startup.hStdError != nullptr) CloseHandle(startup.hStdError);
   for (int waited_ms = 0;; waited_ms += 50) {
     EnumWindows(ReportWindow, 0);
     if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) break;
