@@ -66,13 +66,13 @@ check() {
   local name="$1" expected="$2" got
   got="$(cd "$work" && wine window_watch.exe "$(winpath "$work/$name.exe")" </dev/null 2>"$work/watch.err")" || true
   if [ "$got" != "$expected" ]; then
-    echo "FAIL $name: window_watch reported"
+    echo "FAIL $name${STAND_IN_WINDOW:+ showing a window}: window_watch reported"
     echo "$got"
     echo "expected"
     echo "$expected"
     failures=$((failures + 1))
   else
-    echo "ok   $name"
+    echo "ok   $name${STAND_IN_WINDOW:+ showing a window}"
   fi
 }
 # check_record NAME KEY=VALUE...: lines of the stand-in's record.
@@ -102,6 +102,11 @@ export STAND_IN_RECORD_DIR="$(winpath "$work")" STAND_IN_EXIT=5
 check tool "status=5"
 check_record python startup_flags=0x0 console_window=0
 check toolw "status=5"
+check_record pythonw startup_flags=0x0 console_window=0
+# A windowed child that shows a window: the twin waits for it to be ready
+# for input, then for its end, and ends with its status.
+STAND_IN_WINDOW=1 check toolw "window class=StandInWindow title=stand-in window text=
+status=5"
 check_record pythonw startup_flags=0x0 console_window=0
 check java_tool "status=5"
 check_record java startup_flags=0x0 console_window=0

@@ -31,6 +31,9 @@
 //   STAND_IN_KEEP_CLASSPATH_JAR  "1": copy the file named by the
 //                         "-classpath" argument to <name>.classpath.jar
 //                         beside the record (status 97 if it cannot be)
+//   STAND_IN_WINDOW     "1": show a window titled "stand-in window" and run
+//                         its message loop for a second (after the record,
+//                         before the wait of STAND_IN_SLEEP_MS)
 //   STAND_IN_WRITE_STD  text to write to the standard output and error that
 //                         GetStartupInfoW gives (only when its flags hold
 //                         STARTF_USESTDHANDLES: a windowed child on Windows
@@ -275,6 +278,26 @@ void WriteToStartupHandles(const std::wstring& text) {
   }
 }
 
+// A window of its own, its messages handled until a timer ends the loop.
+void ShowWindowForASecond() {
+  WNDCLASSW window_class = {};
+  window_class.lpfnWndProc = DefWindowProcW;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.lpszClassName = L"StandInWindow";
+  RegisterClassW(&window_class);
+  HWND window = CreateWindowW(
+      L"StandInWindow", L"stand-in window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+      0, 200, 100, nullptr, nullptr, window_class.hInstance, nullptr);
+  if (window == nullptr) return;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 1000, nullptr);
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (message.message == WM_TIMER && message.wParam == timer) break;
+    DispatchMessageW(&message);
+  }
+  DestroyWindow(window);
+}
+
 bool CopyBytes(const std::wstring& from, const std::wstring& to) {
   return CopyFileW(from.c_str(), to.c_str(), FALSE) != 0;
 }
@@ -398,6 +421,10 @@ int wmain(int argc, wchar_t** argv) {
     // The other processes of the console get the event at the same moment;
     // a moment more lets one that cannot survive it end before this does.
     Sleep(1000);
+  }
+  std::wstring window;
+  if (ReadVariable(L"STAND_IN_WINDOW", &window) && window == L"1") {
+    ShowWindowForASecond();
   }
   SleepAsAsked(upper);
   WriteMark(name, L".mark");
