@@ -52,23 +52,11 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
       BuildChildCommandLine(executable, arguments);
 
   KeepRunningOnCtrlC();
-  STARTUPINFOEXW startup = {};
-  StdHandleList std_handles;
-  const BOOL inherit = PassStdHandles(startup, std_handles);
   PROCESS_INFORMATION process = {};
   // Suspended until it is in its job, so that nothing it starts escapes.
-  const DWORD flags =
-      CREATE_SUSPENDED | (no_window ? CREATE_NO_WINDOW : 0) |
-      (startup.lpAttributeList ? EXTENDED_STARTUPINFO_PRESENT : 0) |
-      ChildCreationFlags();
-  const BOOL created =
-      CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, inherit,
-                     flags, nullptr, nullptr, &startup.StartupInfo, &process);
-  // The error code first: releasing the list may set another.
-  const DWORD error = GetLastError();
-  ReleaseStdHandleList(startup);
-  if (!created) {
-    SetLastError(error);
+  const DWORD flags = CREATE_SUSPENDED | (no_window ? CREATE_NO_WINDOW : 0) |
+                      ChildCreationFlags();
+  if (!CreateProcessWithStdHandles(command_line.data(), flags, &process)) {
     return ReportChildFailure(kCannotLaunchFormat, command_line,
                               LastErrorReason);
   }
