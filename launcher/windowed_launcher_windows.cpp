@@ -1,8 +1,8 @@
 // launcherw.exe, the launcher for windowed programs: the same launcher built
 // for the Windows GUI subsystem, so that no console window opens beside the
-// program. This file is what it has of its own (with USER32.dll): its
-// definitions take the place of child_start.cpp's and
-// unwritten_error_text.cpp's, which launcher.exe links.
+// program. This file is what it has of its own: its definitions take the
+// place of child_start.cpp's and unwritten_error_text.cpp's, which
+// launcher.exe links.
 // - Every child starts with CREATE_NO_WINDOW: a console child (java.exe,
 //   python.exe, bash.exe) gets a console without a window.
 // - Once the child runs, the launcher waits until it is ready for input and
@@ -11,6 +11,9 @@
 // - Standard-error text that finds no standard error (started by Explorer)
 //   is held and shown in one message box as the process ends, titled with
 //   the program's name; the exit status stays as it is.
+// USER32.dll's three functions are looked up when first needed instead of
+// imported: an import of its own would make the file 512 bytes longer (its
+// import table crosses a file block), and each is called once a run at most.
 #include <windows.h>
 
 #include "launcher/child_start.h"
@@ -20,14 +23,36 @@
 
 namespace mivra::launcher {
 
+namespace {
+
+// A function of USER32.dll, or null when it cannot be had (then there is
+// nothing to wait for and no box to show). USER32.dll is one of the system's
+// known DLLs: it always comes from the system folder.
+void* User32Function(const char* name) {
+  static HMODULE user32 = nullptr;
+  if (user32 == nullptr) user32 = LoadLibraryExW(L"user32.dll", nullptr, 0);
+  return user32 != nullptr
+             ? reinterpret_cast<void*>(GetProcAddress(user32, name))
+             : nullptr;
+}
+
+}  // namespace
+
 DWORD ChildCreationFlags() { return CREATE_NO_WINDOW; }
 
 void ChildStarted(HANDLE process) {
   // A console child has no input to wait for: the call returns at once, and
   // whether it failed changes nothing that follows.
-  WaitForInputIdle(process, INFINITE);
+  const auto wait_for_input_idle =
+      reinterpret_cast<DWORD(WINAPI*)(HANDLE, DWORD)>(
+          User32Function("WaitForInputIdle"));
+  const auto peek_message =
+      reinterpret_cast<BOOL(WINAPI*)(MSG*, HWND, UINT, UINT, UINT)>(
+          User32Function("PeekMessageW"));
+  if (wait_for_input_idle == nullptr || peek_message == nullptr) return;
+  wait_for_input_idle(process, INFINITE);
   MSG message;
-  PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+  peek_message(&message, nullptr, 0, 0, PM_NOREMOVE);
 }
 
 namespace {
@@ -80,8 +105,13 @@ void ShowUnwrittenErrorText() {
   }
   if (length == 0) return;
   text.resize(length);
-  // Should no box be shown (no desktop), there is nowhere left to report it.
-  MessageBoxW(nullptr, text.c_str(), mivra::launcher::ProgramName().c_str(),
+  // Should no box be shown (no desktop, no USER32.dll), there is nowhere
+  // left to report it.
+  const auto message_box = reinterpret_cast<int(WINAPI*)(HWND, const wchar_t*,
+                                                         const wchar_t*, UINT)>(
+      mivra::launcher::User32Function("MessageBoxW"));
+  if (message_box == nullptr) return;
+  message_box(nullptr, text.c_str(), mivra::launcher::ProgramName().c_str(),
               MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # launcher.exe imports only KERNEL32.dll and msvcrt.dll, as the README
 # promises: every copy of it must start on a bare Windows, and each further
-# DLL costs start-up time. launcherw.exe, its windowed twin, adds USER32.dll
-# (its message box and its wait for a windowed child). The PE header's
-# subsystem says who gets a console: 3 (console) for launcher.exe, 2
-# (Windows GUI) for launcherw.exe. Read with mingw-w64's objdump
-# (binutils-mingw-w64-x86-64).
+# DLL costs start-up time. launcherw.exe, its windowed twin, imports the
+# same two: it looks its three USER32.dll functions up when it needs them.
+# The PE header's subsystem says who gets a console: 3 (console) for
+# launcher.exe, 2 (Windows GUI) for launcherw.exe. Read with mingw-w64's
+# objdump (binutils-mingw-w64-x86-64).
 set -euo pipefail
 BIN="$1"
 OBJDUMP=x86_64-w64-mingw32-objdump
@@ -33,7 +33,7 @@ check() {
   fi
 }
 check launcher.exe 3 KERNEL32.dll msvcrt.dll
-check launcherw.exe 2 KERNEL32.dll msvcrt.dll USER32.dll
+check launcherw.exe 2 KERNEL32.dll msvcrt.dll
 [ "$failures" -eq 0 ] || exit 1
-echo "launcher.exe: console, KERNEL32.dll and msvcrt.dll only;" \
-  "launcherw.exe: windowed, USER32.dll besides"
+echo "launcher.exe: console, launcherw.exe: windowed;" \
+  "both import KERNEL32.dll and msvcrt.dll only"
