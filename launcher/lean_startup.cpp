@@ -31,9 +31,9 @@ extern const char __RUNTIME_PSEUDO_RELOC_LIST_END__[];
 [[noreturn]] void LauncherStartup() {
   const char* pseudo_relocations = __RUNTIME_PSEUDO_RELOC_LIST__;
   if (pseudo_relocations != __RUNTIME_PSEUDO_RELOC_LIST_END__) {
-    dovex_util::WriteStdErrNarrow(
-        "LAUNCHER ERROR: internal error: the launcher was linked with data "
-        "imports that nothing resolves\n");
+    // The prefix is lean_runtime.cpp's own text, which the file holds once.
+    dovex_util::WriteStdErrNarrow("LAUNCHER ERROR: internal error: ");
+    dovex_util::WriteStdErrNarrow("unresolved data imports\n");
     ExitProcess(1);
   }
 #ifdef LAUNCHER_WINDOWED
