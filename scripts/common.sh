@@ -40,6 +40,8 @@ ensure_packages() {
   command -v g++ >/dev/null || missing+=(g++)
   command -v script >/dev/null || missing+=(bsdutils)
   command -v jar >/dev/null || missing+=(openjdk-17-jdk-headless)
+  # An X display for the windowed launcher's message box under Wine.
+  command -v Xvfb >/dev/null || missing+=(xvfb)
   install_debian_packages "${missing[@]}"
 }
 

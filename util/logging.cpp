@@ -55,7 +55,7 @@ dovex_util::ByteString FormatLogLine(MessageLevel level,
 void LogEntry::Emit() {
   const dovex_util::ByteString line = FormatLogLine(level_, text_);
   if (!line.empty()) WriteStdErrNarrow(line);
-  if (level_ == MessageLevel::Fatal) std::exit(exit_status_);
+  if (level_ == MessageLevel::Fatal) dovex_util::EndProcess(exit_status_);
 }
 
 const char* LogLevelName(MessageLevel level) {

@@ -12,15 +12,15 @@ le64() {
   done
 }
 
-# make_copy OUT key=value... writes BIN/launcher.exe followed by the block
-# and its 8-byte little-endian length.
+# make_copy OUT key=value... writes BIN/launcher.exe (BIN/$BASE when BASE is
+# set) followed by the block and its 8-byte little-endian length.
 make_copy() {
   local out="$1"; shift
   local block="$out.block"
   : >"$block"
   local entry
   for entry in "$@"; do printf '%s\0' "$entry" >>"$block"; done
-  { cat "$BIN/launcher.exe" "$block"; le64 "$(stat -c %s "$block")"; } >"$out"
+  { cat "$BIN/${BASE:-launcher.exe}" "$block"; le64 "$(stat -c %s "$block")"; } >"$out"
   rm -f "$block"
 }
 

@@ -632,7 +632,26 @@ check_interrupted_host_run() {
   done
 }
 
+# launcherw.exe as the base: a windowed copy, which --print reads and which
+# runs (its standard error redirected) as a copy of launcher.exe does.
+check_windowed_base() {
+  case_name="windowed base"
+  enter_case_dir
+  cp "$BIN/launcherw.exe" basew.exe
+  run_tool --base basew.exe --out outw.exe "$RUBY"
+  [ "$status" = 0 ] || fail "status $status"
+  with_length "$WORK/block" 'binary_type=Ruby\0'
+  cat "$BIN/launcherw.exe" "$WORK/block" | cmp -s - outw.exe ||
+    fail "outw.exe is not launcherw.exe + block"
+  run_tool --print outw.exe
+  [ "$status" = 0 ] || fail "--print status $status"
+  expect_stream stdout "$WORK/stdout" "binary_type=Ruby"
+  expect_stream stderr "$WORK/stderr" ""
+  expect_launcher_accepts outw.exe
+}
+
 for tool_kind in host win; do
+  check_windowed_base
   check_refusals
   check_copies
   check_entry_files

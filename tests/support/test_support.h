@@ -44,10 +44,14 @@ using Entries = std::vector<std::pair<std::string, std::string>>;
 std::string EncodeBlock(const Entries& entries);
 // Arbitrary block bytes, then their length.
 std::string WithLength(const std::string& block);
-// bin/launcher.exe followed by the appended bytes.
-void WriteLauncherCopy(const std::wstring& path, const std::string& appended);
-// A copy of the stand-in child under another name (python.exe, ...).
-std::wstring InstallStandIn(const std::wstring& dir, const std::wstring& name);
+// bin/launcher.exe (or another base in bin: launcherw.exe) followed by the
+// appended bytes.
+void WriteLauncherCopy(const std::wstring& path, const std::string& appended,
+                       const std::wstring& base = L"launcher.exe");
+// A copy of the stand-in child under another name (python.exe, ...); the
+// windowed one is built for the Windows GUI subsystem (pythonw.exe, ...).
+std::wstring InstallStandIn(const std::wstring& dir, const std::wstring& name,
+                            bool windowed = false);
 
 // ---- processes ----
 struct EnvChange {
@@ -62,6 +66,9 @@ struct RunOptions {
   std::optional<std::wstring> raw_command_line;  // replaces argv0 + args
   std::wstring cwd;                              // empty: the test's own
   std::vector<EnvChange> env;
+  // Started with STARTF_USESTDHANDLES and three null handles, as Explorer
+  // starts a windowed program: out and err stay empty.
+  bool no_std_handles = false;
 };
 
 struct RunResult {
@@ -89,6 +96,12 @@ struct Record {
   std::vector<std::wstring> shell_args;  // as CommandLineToArgvW parsed them
   std::map<std::wstring, std::optional<std::wstring>> env;
   std::wstring cwd;
+  // What GetStartupInfoW gave the child (its flags and standard handles,
+  // as hexadecimal text), whether it had a console window, and its open
+  // handles: "0xVALUE" or "0xVALUE PATH" for a file.
+  std::string startup_flags, startup_stdin, startup_stdout, startup_stderr;
+  bool console_window = false;
+  std::vector<std::wstring> handles;
 };
 
 Record ReadRecord(const std::wstring& dir, const std::wstring& name);
