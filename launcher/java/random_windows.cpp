@@ -12,21 +12,6 @@ using BCryptGenRandomFunction = LONG(WINAPI*)(void* algorithm,
                                               ULONG length, ULONG flags);
 constexpr ULONG kUseSystemPreferredRng = 0x00000002;
 
-// Loaded on first use: most runs never need it, and linking bcrypt.dll
-// would load it into every run.
-BCryptGenRandomFunction LoadBCryptGenRandom() {
-  HMODULE module =
-      LoadLibraryExW(L"bcrypt.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (module == nullptr) return nullptr;
-  FARPROC address = GetProcAddress(module, "BCryptGenRandom");
-  if (address == nullptr) {
-    FreeLibrary(module);
-    return nullptr;
-  }
-  return reinterpret_cast<BCryptGenRandomFunction>(
-      reinterpret_cast<void*>(address));
-}
-
 // The C runtime's own rand_s, looked up in msvcrt.dll (loaded in every run:
 // the launcher imports it). The import library's rand_s is a wrapper that
 // finds it on first use and brings its own unwind, relocation and writable
@@ -47,21 +32,32 @@ std::uint64_t SplitMix64(std::uint64_t x) {
 
 }  // namespace
 
+// Each source is looked up on each call rather than kept in a function-local
+// static, whose thread-safe initialisation brought the guard functions into
+// launcher.exe (80 bytes of code). A lookup in a loaded module costs far less
+// than the file operations a random name is made for.
 bool RandomUint32FromCrt(std::uint32_t* value) {
-  static const RandSFunction rand_s = LookUpCrtRandS();
+  const RandSFunction rand_s = LookUpCrtRandS();
   unsigned int drawn = 0;
   if (rand_s == nullptr || rand_s(&drawn) != 0) return false;
   *value = drawn;
   return true;
 }
 
+// bcrypt.dll is loaded only when rand_s fails, which a working system never
+// does; linking it would load it into every run.
 bool RandomUint32FromSystem(std::uint32_t* value) {
-  static const BCryptGenRandomFunction generate = LoadBCryptGenRandom();
-  if (generate == nullptr) return false;
+  HMODULE module =
+      LoadLibraryExW(L"bcrypt.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (module == nullptr) return false;
+  const auto generate = reinterpret_cast<BCryptGenRandomFunction>(
+      reinterpret_cast<void*>(GetProcAddress(module, "BCryptGenRandom")));
   unsigned char bytes[4];
-  if (generate(nullptr, bytes, sizeof bytes, kUseSystemPreferredRng) < 0) {
-    return false;
-  }
+  const bool drawn =
+      generate != nullptr &&
+      generate(nullptr, bytes, sizeof bytes, kUseSystemPreferredRng) >= 0;
+  FreeLibrary(module);
+  if (!drawn) return false;
   *value = static_cast<std::uint32_t>(bytes[0]) |
            static_cast<std::uint32_t>(bytes[1]) << 8 |
            static_cast<std::uint32_t>(bytes[2]) << 16 |
