@@ -67,8 +67,11 @@ bool RandomUint32FromSystem(std::uint32_t* value) {
 
 std::uint32_t RandomUint32FromClockMix() {
   static std::uint64_t counter = 0;
-  LARGE_INTEGER ticks;
-  if (!QueryPerformanceCounter(&ticks)) ticks.QuadPart = GetTickCount64();
+  // QueryPerformanceCounter cannot fail on the systems the launcher runs on
+  // (Windows XP and later); were it to, the process id and the counter
+  // would still differ, so no second clock is imported for it.
+  LARGE_INTEGER ticks = {};
+  QueryPerformanceCounter(&ticks);
   const std::uint64_t seed =
       static_cast<std::uint64_t>(ticks.QuadPart) ^
       (static_cast<std::uint64_t>(GetCurrentProcessId()) << 32) ^
