@@ -36,8 +36,11 @@ const char kNetworkPathsUnsupported[] = "network paths are unsupported";
 const char kRelativePathsUnsupported[] =
     "working-directory relative paths are unsupported";
 
-// Gives the reason for refusing a path, when the caller wants it.
-bool Refuse(dovex_util::ByteString* error, const char* reason) {
+// Gives the reason for refusing a path, when the caller wants it. Out of
+// line: the string assignment inlined at each of its five callers cost 32
+// bytes more code.
+[[gnu::noinline]] bool Refuse(dovex_util::ByteString* error,
+                              const char* reason) {
   if (error != nullptr) *error = reason;
   return false;
 }
