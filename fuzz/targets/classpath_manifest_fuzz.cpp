@@ -3,15 +3,25 @@
 // (launcher/java/classpath_manifest). The input is: the jar's folder (up
 // to the first NUL, made into a normalised drive path), then the
 // ';'-separated classpath. Folders are the paths whose last component has
-// no '.' (fuzz/support/host_system.h); junctions are only recorded.
-// - every classpath piece gives one token, in order; a token is ASCII with
-//   no space, and percent-decodes to the entry's UTF-8 with '/' for '\';
-// - a relative entry stays as it is; a rooted one, resolved against the
-//   jar's folder, names the normalised entry, or on another drive the
-//   entry's name inside the junction made for its folder;
-// - a folder's token ends in '/', a file's does not;
+// no '.' (fuzz/support/host_system.h); junctions are only recorded. The
+// current folder is c:\work.
+// - every non-empty classpath piece gives one token, in order; a token is
+//   ASCII with no space, and percent-decodes to the entry's UTF-8 with '/'
+//   for '\';
+// - a relative entry is taken below the current folder; every entry,
+//   resolved against the jar's folder, names the normalised entry, or on
+//   another drive the entry's name inside the junction made for its folder
+//   (the jar's folder and the junction folder may come with the "\\?\"
+//   prefix, which makes no difference). A prefixed entry whose plain form
+//   holds a '/' names no file ('/' is no separator there, and no name holds
+//   one): where its token leads is not checked;
+// - a folder's token ends in '/', a file's does not; with no entry the
+//   text is "Class-Path: ";
 // - junctions are numbered from 0 in order of first use, one per folder;
 // - an entry that cannot be normalised ends the run with the two messages;
+//   one whose text would hold a lone surrogate ends it with its own
+//   message, and no token holds the UTF-8 of U+FFFD in its place;
+// - HasLoneSurrogate agrees with the UTF-16 to UTF-8 conversion;
 // - the manifest starts with "Manifest-Version: 1.0", no line is longer
 //   than 72 bytes, none is cut inside a character, every line ends with
 //   CR LF, and unfolding the lines gives the Class-Path text back (also for
@@ -31,6 +41,7 @@
 #include "launcher/java/text_split.h"
 #include "util/path_windows.h"
 #include "util/text_conversion.h"
+#include "util/utf8_text.h"
 
 namespace {
 
@@ -94,6 +105,32 @@ bool PercentDecode(const std::wstring& token, std::string* bytes) {
   return true;
 }
 
+// The classpath's non-empty pieces.
+std::vector<std::wstring> Entries(const std::wstring& classpath) {
+  std::vector<std::wstring> entries;
+  for (const dovex_util::WideString& piece :
+       mivra::launcher::SplitAtSeparator(classpath, L';')) {
+    if (!piece.empty()) entries.emplace_back(piece);
+  }
+  return entries;
+}
+
+// The path the launcher takes an entry for: below the current folder when
+// it is relative ("d:x" is left as it is, to be refused).
+std::wstring TakenPath(const std::wstring& entry) {
+  if (dovex_util::HasWindowsRoot(entry) ||
+      (entry.size() >= 2 && entry[1] == L':')) {
+    return entry;
+  }
+  return L"c:\\work\\" + entry;
+}
+
+bool HasLoneSurrogateModel(const std::wstring& text) {
+  dovex_util::ByteString utf8;
+  return !dovex_util::AppendUtf16AsUtf8(text.data(), text.size(), &utf8,
+                                        nullptr);
+}
+
 std::string ManifestFormBytes(std::wstring entry) {
   for (wchar_t& c : entry) {
     if (c == L'\\') c = L'/';
@@ -102,6 +139,10 @@ std::string ManifestFormBytes(std::wstring entry) {
 }
 
 void CheckEntryForm(const std::wstring& entry) {
+  FUZZ_EXPECT(
+      mivra::launcher::HasLoneSurrogate(entry) == HasLoneSurrogateModel(entry),
+      "a lone surrogate is found exactly when UTF-8 cannot carry it",
+      Show(entry));
   const std::wstring form = mivra::launcher::ClassPathEntryManifestForm(entry);
   std::string decoded;
   FUZZ_EXPECT(
@@ -161,33 +202,56 @@ std::wstring ResolveToken(const std::wstring& jar_folder,
   return fuzz_model::ResolveRelative(folder, relative);
 }
 
-// The jar's folder is given as it is, or sometimes with the namespace
-// prefix, which must make no difference.
+// The jar's folder and the junction folder are given as they are, or
+// sometimes with the namespace prefix (as for a launcher started by its
+// prefixed path), which must make no difference.
 void CheckClassPathText(const std::wstring& jar_folder, bool prefixed,
+                        bool junctions_prefixed,
                         const std::wstring& classpath) {
   const std::wstring junction_folder =
-      dovex_util::NormalizeWindowsPath(jar_folder + L"\\tool.exe.j");
+      std::wstring(junctions_prefixed ? L"\\\\?\\" : L"") +
+      std::wstring(
+          dovex_util::NormalizeWindowsPath(jar_folder + L"\\tool.exe.j"));
   fuzz_host::Reset(L"c:\\work");
+  const std::vector<std::wstring> entries = Entries(classpath);
   std::wstring text;
   try {
     text = mivra::launcher::ClassPathTextFor(
         classpath, prefixed ? L"\\\\?\\" + jar_folder : jar_folder,
         junction_folder);
   } catch (const fuzz_host::LauncherFatal& fatal) {
-    // Only a rooted entry that cannot be normalised, or whose plain form
+    // Only an entry that cannot be normalised, or whose plain form
     // ("\\?\c:x" gives "c:x") has no root to relate to the jar's folder,
-    // may end the run, with the reason and then the fatal line.
+    // may end the run, with the reason and then the fatal line; or one
+    // with a lone surrogate, with a message of its own.
     bool has_bad_entry = false;
-    for (const std::wstring& entry :
-         mivra::launcher::SplitAtSeparator(classpath, L';')) {
+    bool has_lone_surrogate = false;
+    for (const std::wstring& entry : entries) {
       dovex_util::WideString converted;
-      if (!dovex_util::HasWindowsRoot(entry)) continue;
-      if (!dovex_util::AsWindowsPath(entry, &converted, nullptr) ||
+      if (!dovex_util::AsWindowsPath(TakenPath(entry), &converted, nullptr) ||
           !dovex_util::HasWindowsRoot(PlainForm(converted))) {
         has_bad_entry = true;
       }
+      if (HasLoneSurrogateModel(entry)) has_lone_surrogate = true;
     }
     const auto& errors = fuzz_host::LauncherErrors();
+    const std::wstring surrogate_start =
+        L"CreateClasspathJar failed: the classpath entry ";
+    const std::wstring surrogate_end =
+        L" holds a lone surrogate, which a jar's Class-Path cannot name";
+    if (has_lone_surrogate && errors.size() == 1 &&
+        errors[0] == fatal.message &&
+        fatal.message.compare(0, surrogate_start.size(), surrogate_start) ==
+            0) {
+      const std::wstring named = fatal.message.substr(
+          surrogate_start.size(),
+          fatal.message.size() - surrogate_start.size() - surrogate_end.size());
+      FUZZ_EXPECT(HasLoneSurrogateModel(named) &&
+                      fatal.message == surrogate_start + named + surrogate_end,
+                  "the lone surrogate's report names an entry that holds one",
+                  Show(fatal.message));
+      return;
+    }
     FUZZ_EXPECT(has_bad_entry && errors.size() == 2 &&
                     (errors[0].compare(0, 20, L"Failed to normalize ") == 0 ||
                      errors[0].compare(
@@ -200,6 +264,14 @@ void CheckClassPathText(const std::wstring& jar_folder, bool prefixed,
   }
   FUZZ_EXPECT(text.compare(0, 11, L"Class-Path:") == 0,
               "the text starts with \"Class-Path:\"", Show(text));
+  // Without entries the header keeps one blank: the jar tool refuses a
+  // header with nothing after its colon.
+  if (entries.empty()) {
+    FUZZ_EXPECT(text == L"Class-Path: ", "no entry gives \"Class-Path: \"",
+                Show(classpath) + " -> " + Show(text));
+    CheckManifestLines(text);
+    return;
+  }
   std::vector<std::wstring> tokens;
   for (std::size_t at = 11; at < text.size();) {
     FUZZ_EXPECT(text[at] == L' ', "one space before each token", Show(text));
@@ -208,9 +280,8 @@ void CheckClassPathText(const std::wstring& jar_folder, bool prefixed,
     tokens.push_back(text.substr(at + 1, end - at - 1));
     at = end;
   }
-  const std::vector<std::wstring> entries =
-      mivra::launcher::SplitAtSeparator(classpath, L';');
-  FUZZ_EXPECT(tokens.size() == entries.size(), "one token per classpath entry",
+  FUZZ_EXPECT(tokens.size() == entries.size(),
+              "one token per non-empty classpath entry",
               Show(classpath) + " -> " + Show(text));
 
   std::map<std::wstring, std::wstring> junction_of_target;
@@ -234,24 +305,24 @@ void CheckClassPathText(const std::wstring& jar_folder, bool prefixed,
     std::string decoded;
     FUZZ_EXPECT(PercentDecode(tokens[i], &decoded),
                 "a token is plain ASCII and percent-decodes", Show(tokens[i]));
-    if (!dovex_util::HasWindowsRoot(entry)) {
-      const bool folder = !entry.empty() &&
-                          fuzz_host::NamesDirectory(jar_folder + L"\\" + entry);
-      std::string expected = ManifestFormBytes(entry);
-      if (folder && expected.back() != '/') expected += '/';
-      FUZZ_EXPECT(decoded == expected, "a relative entry stays as it is",
+    FUZZ_EXPECT(!tokens[i].empty(), "an entry never gives an empty token",
+                Show(entry) + " in " + Show(jar_folder));
+    if (entry.find(L'\xFFFD') == std::wstring::npos) {
+      FUZZ_EXPECT(decoded.find("\xEF\xBF\xBD") == std::string::npos,
+                  "no lone surrogate is written as U+FFFD",
                   Show(entry) + " -> " + Show(tokens[i]));
-      continue;
     }
     dovex_util::WideString normal;
-    FUZZ_EXPECT(mivra::launcher::NormalizeAndLowercase(entry, &normal),
-                "a rooted entry that was taken normalises", Show(entry));
+    FUZZ_EXPECT(
+        mivra::launcher::NormalizeAndLowercase(TakenPath(entry), &normal),
+        "an entry that was taken normalises", Show(entry));
     const bool folder = fuzz_host::NamesDirectory(normal);
-    FUZZ_EXPECT(!tokens[i].empty(), "a rooted entry never gives an empty token",
-                Show(entry) + " in " + Show(jar_folder));
     FUZZ_EXPECT((decoded.back() == '/') == folder,
                 "a folder's token ends in '/', a file's does not",
                 Show(entry) + " -> " + Show(tokens[i]));
+    const bool names_no_file =
+        dovex_util::HasNamespacePrefix(normal) &&
+        PlainForm(normal).find(L'/') != std::wstring::npos;
     normal = PlainForm(normal);
     std::wstring expected = normal;
     if (normal[0] != jar_folder[0]) {
@@ -261,14 +332,15 @@ void CheckClassPathText(const std::wstring& jar_folder, bool prefixed,
       FUZZ_EXPECT(junction != junction_of_target.end(),
                   "an entry on another drive has a junction for its folder",
                   Show(entry) + " in " + Show(jar_folder));
-      expected =
-          junction->second + L"\\" + mivra::launcher::PathBaseName(normal);
+      expected = PlainForm(junction->second) + L"\\" +
+                 mivra::launcher::PathBaseName(normal);
     }
+    if (names_no_file) continue;
     FUZZ_EXPECT(
         ResolveToken(jar_folder, decoded) ==
             fuzz_model::ResolveRelative(
                 BytesAsUnits(dovex_util::WideToUtf8(expected)), L""),
-        "a rooted entry's token leads to it from the jar's folder",
+        "an entry's token leads to it from the jar's folder",
         Show(entry) + " -> " + Show(tokens[i]) + " in " + Show(jar_folder));
   }
   CheckManifestLines(text);
@@ -288,11 +360,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       if (input[i] != L'\0') classpath += input[i];
     }
   }
-  for (const std::wstring& entry :
-       mivra::launcher::SplitAtSeparator(classpath, L';')) {
-    CheckEntryForm(entry);
-  }
-  CheckClassPathText(jar_folder, size % 4 == 3, classpath);
+  for (const std::wstring& entry : Entries(classpath)) CheckEntryForm(entry);
+  CheckClassPathText(jar_folder, size % 4 == 3, size % 8 >= 5, classpath);
   if (classpath.find_first_of(L"\r\n") == std::wstring::npos) {
     CheckManifestLines(classpath);
   }

@@ -1,7 +1,8 @@
 // The Java launcher's flag parser against a model of its rules. The input
 // is the launcher's arguments separated by NUL (element 0 is its own path);
 // a first piece starting with "=" is the value of DEFAULT_JVM_DEBUG_PORT.
-// - the scan's program arguments, flag state and error are the model's;
+// - the scan's program arguments, flag state and error are the model's (no
+//   JVM option is empty);
 // - the offending argument of an error is the argument that caused it;
 // - MatchFlagPrefix matches exactly the arguments that start with the
 //   prefix, takes one pair of surrounding quotes away, and leaves the value
@@ -100,7 +101,8 @@ int ModelApply(const std::wstring& argument, JavaLauncherFlags* flags) {
   } else if (value_of(L"--main_advice_classpath=", &value)) {
     flags->advice_classpath = value;
   } else if (value_of(L"--jvm_flag=", &value)) {
-    flags->extra_jvm_options.push_back(value);
+    // No option is empty: the VM would take it for the main class.
+    if (!value.empty()) flags->extra_jvm_options.push_back(value);
   } else if (value_of(L"--jvm_flags=", &value)) {
     std::wstring piece;
     for (std::size_t i = 0; i < value.size(); ++i) {
@@ -108,7 +110,7 @@ int ModelApply(const std::wstring& argument, JavaLauncherFlags* flags) {
         piece += value[i];
         continue;
       }
-      flags->extra_jvm_options.push_back(piece);
+      if (!piece.empty()) flags->extra_jvm_options.push_back(piece);
       piece.clear();
     }
     if (!piece.empty()) flags->extra_jvm_options.push_back(piece);

@@ -35,6 +35,19 @@ void AppendManifestForm(const dovex_util::WideString& entry,
 
 }  // namespace
 
+bool HasLoneSurrogate(const dovex_util::WideString& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const wchar_t unit = text[i];
+    if (unit < 0xD800 || unit > 0xDFFF) continue;
+    // A high surrogate and the low one after it; the NUL after the text
+    // is no low surrogate.
+    const wchar_t next = text[i + 1];
+    if (unit > 0xDBFF || next < 0xDC00 || next > 0xDFFF) return true;
+    ++i;
+  }
+  return false;
+}
+
 dovex_util::WideString ClassPathEntryManifestForm(
     const dovex_util::WideString& entry) {
   dovex_util::WideString form;

@@ -14,6 +14,11 @@
 
 namespace mivra::launcher {
 
+// True when the text holds a lone surrogate (a UTF-16 unit from U+D800 to
+// U+DFFF without its partner). It has no UTF-8 form: written as U+FFFD, an
+// entry holding one would name another file, so such entries are kept out.
+bool HasLoneSurrogate(const dovex_util::WideString& text);
+
 // The entry in manifest form: every '\' as '/', the bytes listed above as
 // %XX (upper-case hex) of their UTF-8 encoding, the rest unchanged.
 dovex_util::WideString ClassPathEntryManifestForm(

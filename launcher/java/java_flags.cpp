@@ -17,6 +17,14 @@ bool IsCWhiteSpace(wchar_t c) {
 
 }  // namespace
 
+void AppendJvmOptions(const dovex_util::WideString& text,
+                      dovex_util::WideStringList* options) {
+  dovex_util::WideString piece;
+  for (std::size_t start = 0; NextPiece(text, L' ', &start, &piece);) {
+    if (!piece.empty()) options->push_back(piece);
+  }
+}
+
 bool MatchFlagPrefix(const dovex_util::WideString& argument,
                      const wchar_t* prefix, dovex_util::WideString* value) {
   std::size_t begin = 0;
@@ -71,12 +79,11 @@ FlagOutcome ApplyLauncherFlag(const dovex_util::WideString& argument,
                              &flags->advice_classpath)) {
     // The value is in its field already.
   } else if (MatchFlagPrefix(argument, L"--jvm_flag=", &value)) {
-    flags->extra_jvm_options.push_back(value);
+    // An empty option would reach the VM as an empty argument, which it
+    // takes for the main class.
+    if (!value.empty()) flags->extra_jvm_options.push_back(value);
   } else if (MatchFlagPrefix(argument, L"--jvm_flags=", &value)) {
-    dovex_util::WideString piece;
-    for (std::size_t start = 0; NextPiece(value, L' ', &start, &piece);) {
-      flags->extra_jvm_options.push_back(piece);
-    }
+    AppendJvmOptions(value, &flags->extra_jvm_options);
   } else if (argument == L"--singlejar") {
     flags->use_deploy_jar = true;
   } else if (argument == L"--print_javabin") {

@@ -26,6 +26,13 @@ struct JavaLauncherFlags {
 // launcher passes ReadEnvVar; tests pass a fake.
 using EnvReader = bool (*)(const wchar_t* name, dovex_util::WideString* value);
 
+// Appends the options of a JVM flags text ("jvm_flags", JVM_FLAGS,
+// "--jvm_flags="), separated by single blanks. An empty piece (a leading
+// blank, two in a row) is no option and is left out: as an empty argument
+// the VM would take it for the main class.
+void AppendJvmOptions(const dovex_util::WideString& text,
+                      dovex_util::WideStringList* options);
+
 // True when argument starts with prefix (exact, per UTF-16 code unit); the
 // rest goes to *value, with one pair of surrounding double quotes removed.
 // False leaves *value untouched.

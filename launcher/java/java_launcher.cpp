@@ -17,17 +17,6 @@ dovex_util::WideString EnvOr(const wchar_t* name, const wchar_t* fallback) {
   return value;
 }
 
-// The options of a JVM flags text, separated by single blanks. An empty
-// piece (from two blanks in a row) is no option: it is left out, while the
-// user's empty arguments are kept and quoted.
-void AppendJvmOptions(const dovex_util::WideString& text,
-                      dovex_util::WideStringList* options) {
-  dovex_util::WideString piece;
-  for (std::size_t start = 0; NextPiece(text, L' ', &start, &piece);) {
-    if (!piece.empty()) options->push_back(piece);
-  }
-}
-
 }  // namespace
 
 JavaBinaryLauncher::JavaBinaryLauncher(const LaunchInfo& table, int argc,
@@ -59,30 +48,34 @@ std::uint32_t JavaBinaryLauncher::Launch() {
     return 0;
   }
 
+  // Entries joined by ';', none of them empty: the VM takes an empty entry
+  // for the current folder, whatever it holds.
   dovex_util::WideString classpath;
   if (flags_.use_deploy_jar) {
-    const dovex_util::WideString deploy_jar =
-        WithoutExeExtension(LauncherPath()) + L"_deploy.jar";
-    if (!IsExistingFile(deploy_jar)) {
+    classpath = WithoutExeExtension(LauncherPath()) + L"_deploy.jar";
+    if (!IsExistingFile(classpath)) {
       FatalLauncherError(
           "Option --singlejar was passed, but %s does not exist.\n  (You may "
           "need to build it explicitly.)",
-          deploy_jar);
+          classpath);
     }
-    classpath = deploy_jar;
-    classpath += L';';
   } else {
-    if (!flags_.advice_classpath.empty()) {
-      classpath = flags_.advice_classpath;
+    dovex_util::WideString piece;
+    for (std::size_t start = 0;
+         NextPiece(flags_.advice_classpath, L';', &start, &piece);) {
+      if (piece.empty()) continue;
+      classpath += piece;
       classpath += L';';
     }
     // Appended in place: a long classpath costs no string per entry.
     const dovex_util::WideString listed = RequireLaunchValue("classpath");
-    dovex_util::WideString piece;
     for (std::size_t start = 0; NextPiece(listed, L';', &start, &piece);) {
+      const std::size_t before = classpath.size();
       AppendRlocation(piece, true, &classpath);
-      classpath += L';';
+      if (classpath.size() != before) classpath += L';';
     }
+    // The separator after the last entry.
+    if (!classpath.empty()) classpath.pop_back();
   }
 
   // The classpath argument is filled in once the JVM options are known:
@@ -110,11 +103,14 @@ std::uint32_t JavaBinaryLauncher::Launch() {
     java_arguments.push_back(L"-Djava.io.tmpdir=" + test_tmpdir);
   }
 
-  // A negative limit, widened with its sign, never asks for a jar.
+  // The length of the text the VM would get; a negative limit never asks
+  // for a jar. A classpath without entries goes into a jar too: the VM
+  // reads an empty one as the current folder.
   dovex_util::WideString classpath_jar;
-  const bool needs_jar = static_cast<std::uint64_t>(classpath.size()) >
-                         static_cast<std::uint64_t>(static_cast<std::int64_t>(
-                             flags_.classpath_char_limit));
+  const bool needs_jar = flags_.classpath_char_limit >= 0 &&
+                         (classpath.empty() ||
+                          classpath.size() > static_cast<std::size_t>(
+                                                 flags_.classpath_char_limit));
   if (needs_jar) classpath_jar = CreateClasspathJar(classpath);
   java_arguments[1] = needs_jar ? classpath_jar : classpath;
 

@@ -17,7 +17,7 @@ namespace {
 using Args = std::vector<std::wstring>;
 
 std::wstring Classpath(const ProgramFixture& program) {
-  return program.dir + L"\\lib\\a.jar;" + program.dir + L"\\lib\\b.jar;";
+  return program.dir + L"\\lib\\a.jar;" + program.dir + L"\\lib\\b.jar";
 }
 
 std::wstring JunctionBase(const ProgramFixture& program) {
@@ -152,14 +152,51 @@ TEST(ClasspathJar, ManifestEntriesAreRelativeUrls) {
   SetEntry(program.entries, "classpath",
            std::string("lib/a.jar;c.jar;classes"));
   program.Write();
-  RunResult result = program.Run(
-      {L"--classpath_limit=0", L"--main_advice_classpath=rel\\x.jar"});
+  // A relative entry names a file below the current folder, which is not
+  // the jar's; empty entries are left out.
+  RunOptions options;
+  options.cwd = program.dir + L"\\lib";
+  options.args = {L"--classpath_limit=0",
+                  L"--main_advice_classpath=;rel\\x.jar;;"};
+  RunResult result = program.RunWith(options);
   ASSERT_EQ(result.exit_code, 0u) << result.err;
   // Folders of classes end in "/", or the VM would take them for jars.
-  EXPECT_EQ(
-      ReadFileBytes(program.dir + L"\\jar.manifest"),
-      Manifest("Class-Path: rel/x.jar lib/a.jar lib/my%20dir%231/c%25.jar "
-               "classes/"));
+  EXPECT_EQ(ReadFileBytes(program.dir + L"\\jar.manifest"),
+            Manifest("Class-Path: lib/rel/x.jar lib/a.jar lib/my%20dir%231/c%"
+                     "25.jar classes/"));
+}
+
+TEST(ClasspathJar, RelativeRunfilesFolderFromAnotherFolder) {
+  // RUNFILES_DIR relative to the current folder, which is not the jar's:
+  // the VM gets the same entries on its command line and through the jar.
+  ProgramFixture program = JavaProgram(L"jar_relative_runfiles");
+  DeleteFileW((program.dir + L"\\tool.exe.runfiles_manifest").c_str());
+  const std::wstring work = program.dir + L"\\work";
+  for (const wchar_t* sub :
+       {L"", L"\\rf", L"\\rf\\local_jdk", L"\\rf\\local_jdk\\bin", L"\\rf\\ws",
+        L"\\rf\\ws\\tools", L"\\rf\\ws\\lib"}) {
+    CreateDirectoryW((work + sub).c_str(), nullptr);
+  }
+  InstallStandIn(work + L"\\rf\\local_jdk\\bin", L"java.exe");
+  InstallStandIn(work + L"\\rf\\ws\\tools", L"jar.exe");
+  WriteFileBytes(work + L"\\rf\\ws\\lib\\a.jar", "a");
+  WriteFileBytes(work + L"\\rf\\ws\\lib\\b.jar", "b");
+  RunOptions options;
+  options.cwd = work;
+  options.env = {{L"RUNFILES_DIR", L"rf"}};
+  RunResult result = program.RunWith(options);
+  ASSERT_EQ(result.exit_code, 0u) << result.err;
+  EXPECT_EQ(VmClasspath(program), L"rf/ws/lib/a.jar;rf/ws/lib/b.jar");
+
+  options.args = {L"--classpath_limit=0"};
+  result = program.RunWith(options);
+  ASSERT_EQ(result.exit_code, 0u) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_TRUE(IsClasspathJarOf(program, VmClasspath(program)))
+      << Utf8(VmClasspath(program));
+  EXPECT_EQ(ReadFileBytes(program.dir + L"\\jar.manifest"),
+            Manifest("Class-Path: work/rf/ws/lib/a.jar work/rf/ws/lib/b.jar"));
+  EXPECT_EQ(Leftovers(program), std::vector<std::wstring>());
 }
 
 TEST(ClasspathJar, RemovedWhenTheVmCannotStart) {

@@ -24,7 +24,7 @@ Args JavaArgs(const ProgramFixture& program, const Args& args,
 }
 
 std::wstring Classpath(const ProgramFixture& program) {
-  return program.dir + L"\\lib\\a.jar;" + program.dir + L"\\lib\\b.jar;";
+  return program.dir + L"\\lib\\a.jar;" + program.dir + L"\\lib\\b.jar";
 }
 
 TEST(JavaLauncher, PlainRunThroughTheManifest) {
@@ -51,7 +51,7 @@ TEST(JavaLauncher, PlainRunThroughTheRunfilesDirectory) {
   Record record = program.RecordOf(L"java");
   ASSERT_TRUE(record.present);
   EXPECT_EQ(record.args.at(2),
-            root + L"/ws/lib/a.jar;" + root + L"/ws/lib/b.jar;");
+            root + L"/ws/lib/a.jar;" + root + L"/ws/lib/b.jar");
   EXPECT_EQ(record.env[L"RUNFILES_DIR"], root);
 }
 
@@ -103,8 +103,8 @@ TEST(JavaLauncher, JvmOptionsInTheirOrder) {
                      {L"--jvm_flag=-Dy=2 kept", L"--jvm_flags=-Da -Db", L"p"},
                      {{L"JVM_FLAGS", L"-Xmx1g"}, {L"TEST_TMPDIR", tmp}}),
             (Args{L"-classpath", Classpath(program), L"-Xmx1g", L"-Dx=1",
-                  // The doubled blank gives an empty option, which leaves no
-                  // argument on the command line.
+                  // The doubled blank gives an empty piece, which is no
+                  // option.
                   L"-Dz=3", L"-Djava.io.tmpdir=" + tmp, L"-Dy=2 kept", L"-Da",
                   L"-Db", L"com.example.Main", L"p"}));
   // A TEST_TMPDIR that does not exist adds nothing.
@@ -116,17 +116,23 @@ TEST(JavaLauncher, JvmOptionsInTheirOrder) {
 TEST(JavaLauncher, ProgramArgumentsKeepEmptyOnesAndWildcards) {
   // An empty argument keeps its place; wildcards reach the VM quoted, since
   // the Java launcher expands the ones that arrive unquoted. Empty JVM
-  // option pieces still leave nothing.
+  // options, from every source, leave nothing: as "" the VM would take one
+  // for the main class.
   ProgramFixture program = JavaProgram(L"java_empty_and_wildcards");
   SetEntry(program.entries, "jvm_flags", std::string(" -Dx=1  "));
   program.Write();
   const Args args = {L"", L"*.txt", L"", L"a?b", L"x"};
-  Args expected = {L"-classpath", Classpath(program), L"-Xmx1g", L"-Dx=1",
-                   L"com.example.Main"};
+  Args launcher_args = {L"--jvm_flags= -Da  -Db ", L"--jvm_flag=",
+                        L"--jvm_flag=\"\"", L"--jvm_flags=\" \""};
+  launcher_args.insert(launcher_args.end(), args.begin(), args.end());
+  Args expected = {
+      L"-classpath", Classpath(program), L"-Xmx1g", L"-Dx=1", L"-Da",
+      L"-Db",        L"com.example.Main"};
   expected.insert(expected.end(), args.begin(), args.end());
-  EXPECT_EQ(JavaArgs(program, args, {{L"JVM_FLAGS", L"  -Xmx1g"}}), expected);
+  EXPECT_EQ(JavaArgs(program, launcher_args, {{L"JVM_FLAGS", L"  -Xmx1g"}}),
+            expected);
   EXPECT_NE(program.RecordOf(L"java").command_line.find(
-                L" -Xmx1g -Dx=1 com.example.Main \"\" \"*.txt\" \"\" "
+                L" -Xmx1g -Dx=1 -Da -Db com.example.Main \"\" \"*.txt\" \"\" "
                 L"\"a?b\" x"),
             std::wstring::npos)
       << Utf8(program.RecordOf(L"java").command_line);
@@ -141,12 +147,46 @@ TEST(JavaLauncher, MainAdviceAndItsClasspath) {
             L"com.Advice", L"com.example.Main", L"x"}));
 }
 
+TEST(JavaLauncher, ClasspathHoldsNoEmptyEntry) {
+  // The VM reads an empty entry as the current folder: empty advice pieces
+  // and a runfile whose real path is empty are left out, and no separator
+  // ends the text.
+  ProgramFixture program = JavaProgram(L"java_no_empty_entry");
+  WriteFileBytes(program.dir + L"\\tool.exe.runfiles_manifest",
+                 JavaManifest(program) + "ws/lib/none.jar \n");
+  SetEntry(program.entries, "classpath",
+           std::string("lib/none.jar;lib/a.jar;lib/none.jar;lib/b.jar"));
+  program.Write();
+  EXPECT_EQ(JavaArgs(program, {L"--main_advice_classpath=;C:\\advice.jar;;"}),
+            (Args{L"-classpath", L"C:\\advice.jar;" + Classpath(program),
+                  L"com.example.Main"}));
+
+  // No entry at all: an empty -classpath would be the current folder too,
+  // so the VM gets a jar whose Class-Path lists nothing (unless the limit
+  // forbids every jar).
+  for (const char* listed : {"lib/none.jar", ""}) {
+    SetEntry(program.entries, "classpath", std::string(listed));
+    program.Write();
+    const RunResult result = program.Run({L"--main_advice_classpath=;"});
+    EXPECT_EQ(result.exit_code, 0u) << result.err;
+    EXPECT_EQ(result.err, "");
+    const Record java = program.RecordOf(L"java");
+    ASSERT_EQ(java.args.size(), 4u);
+    EXPECT_NE(java.args[2].find(L"-classpath.jar"), std::wstring::npos)
+        << Utf8(java.args[2]);
+    EXPECT_EQ(ReadFileBytes(program.dir + L"\\jar.manifest"),
+              "Manifest-Version: 1.0\r\nClass-Path: \r\n");
+    EXPECT_EQ(JavaArgs(program, {L"--classpath_limit=-1"}),
+              (Args{L"-classpath", L"", L"com.example.Main"}));
+  }
+}
+
 TEST(JavaLauncher, SingleJarUsesTheDeployJar) {
   ProgramFixture program = JavaProgram(L"java_singlejar");
   WriteFileBytes(program.dir + L"\\tool_deploy.jar", "d");
   EXPECT_EQ(
       JavaArgs(program, {L"--singlejar", L"--main_advice_classpath=C:\\x"}),
-      (Args{L"-classpath", program.dir + L"\\tool_deploy.jar;",
+      (Args{L"-classpath", program.dir + L"\\tool_deploy.jar",
             L"com.example.Main"}));
   DeleteFileW((program.dir + L"\\tool_deploy.jar").c_str());
   RunResult result = program.Run({L"--singlejar"});
@@ -172,7 +212,7 @@ TEST(JavaLauncher, StartedByABareNameFromAnotherFolder) {
   Record record = program.RecordOf(L"java");
   ASSERT_TRUE(record.present);
   EXPECT_EQ(Args(record.args.begin() + 1, record.args.end()),
-            (Args{L"-classpath", program.dir + L"\\tool_deploy.jar;",
+            (Args{L"-classpath", program.dir + L"\\tool_deploy.jar",
                   L"com.example.Main", L"x"}));
   EXPECT_EQ(record.env[L"JAVA_RUNFILES"], program.dir + L"\\tool.exe.runfiles");
 }

@@ -68,7 +68,7 @@ TEST(WrittenJar, VmIsTheOnlyChildAndReadsTheManifestFromTheJar) {
   RunResult result = program.Run({});
   ASSERT_EQ(result.exit_code, 0u) << result.err;
   EXPECT_EQ(program.RecordOf(L"java").args[2],
-            program.dir + L"\\lib\\a.jar;" + program.dir + L"\\lib\\b.jar;");
+            program.dir + L"\\lib\\a.jar;" + program.dir + L"\\lib\\b.jar");
 
   const std::uint32_t before = DosStampNow();
   result = program.Run({L"--classpath_limit=0", L"arg"},

@@ -54,7 +54,7 @@ TEST(ManifestPieces, LinesAcrossPieceEdgesResolve) {
   EXPECT_EQ(record.args,
             (std::vector<std::wstring>{
                 program.dir + L"\\jdk\\bin\\java.exe", L"-classpath",
-                program.dir + L"\\lib\\a.jar;" + program.dir + L"\\lib\\b.jar;",
+                program.dir + L"\\lib\\a.jar;" + program.dir + L"\\lib\\b.jar",
                 L"com.example.Main", L"x"}));
 }
 

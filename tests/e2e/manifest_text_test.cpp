@@ -41,9 +41,8 @@ TEST(ManifestText, VmAndClasspathThroughAUtf8Manifest) {
     SetEntry(program.entries, "classpath",
              std::string("lib/a.jar;lib/classes"));
     program.Write();
-    EXPECT_EQ(VmArgs(program),
-              (Args{java, L"-classpath", jar + L";" + lib + L";",
-                    L"com.example.Main"}));
+    EXPECT_EQ(VmArgs(program), (Args{java, L"-classpath", jar + L";" + lib,
+                                     L"com.example.Main"}));
     // --print_javabin shows the VM's path decoded.
     RunResult printed = program.Run({L"--print_javabin"});
     EXPECT_EQ(printed.exit_code, 0u) << printed.err;
@@ -69,7 +68,7 @@ TEST(ManifestText, NonAsciiRunfilesPathsFromTheBlock) {
     program.Write();
     EXPECT_EQ(VmArgs(program),
               (Args{program.dir + L"\\jdk\\bin\\java.exe", L"-classpath",
-                    jar + L";" + program.dir + L"\\lib\\a.jar;",
+                    jar + L";" + program.dir + L"\\lib\\a.jar",
                     L"com.example.Main"}));
   }
 
@@ -81,7 +80,7 @@ TEST(ManifestText, NonAsciiRunfilesPathsFromTheBlock) {
   program.Write();
   EXPECT_EQ(VmArgs(program),
             (Args{program.dir + L"\\jdk\\bin\\java.exe", L"-classpath",
-                  L"C:\\utf8;", L"com.example.Main"}));
+                  L"C:\\utf8", L"com.example.Main"}));
 }
 
 // A MANIFEST that a Latin-1 writer made reads as before: a lone 0xE9 is not
@@ -113,7 +112,7 @@ TEST(ManifestText, Latin1LinesReadAsBefore) {
   EXPECT_EQ(
       VmArgs(program),
       (Args{program.dir + L"\\jdk\\bin\\java.exe", L"-classpath",
-            latin1 + L"\\x.jar;" + greek + L"\\y.jar;" + latin1 + L"\\z.jar;",
+            latin1 + L"\\x.jar;" + greek + L"\\y.jar;" + latin1 + L"\\z.jar",
             L"com.example.Main"}));
 }
 

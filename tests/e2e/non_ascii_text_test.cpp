@@ -83,7 +83,7 @@ TEST(NonAsciiBlock, VmClasspathKeysAndJvmFlags) {
     const Args expected = {java,
                            L"-classpath",
                            root + L"/ws/" + jar_key + L";" + root +
-                               L"/ws/lib/" + folder.name + L"/classes;",
+                               L"/ws/lib/" + folder.name + L"/classes",
                            L"-Dname=Zo\u00EB",
                            L"-Dfolder=" + folder.name,
                            L"p." + folder.name};
@@ -115,7 +115,7 @@ TEST(NonAsciiBlock, Latin1ValuesStillReadAsBefore) {
   // each of its bytes is one Latin-1 character, the UTF-8 pair included.
   EXPECT_EQ(
       record.args,
-      (Args{java, L"-classpath", root + L"/ws/lib/\u00E9t\u00E9.jar;",
+      (Args{java, L"-classpath", root + L"/ws/lib/\u00E9t\u00E9.jar",
             L"-Da=Zo\u00C3\u00AB", L"-Db=Zo\u00EB", L"com.example.Main"}));
 
   SetEntry(program.entries, "jvm_flags", "-Da=Zo\xC3\xAB");

@@ -103,8 +103,9 @@ TEST(PathsFatal, NormalizeAndLowercaseReportsTheReason) {
 TEST(PathsFatal, PrefixedDriveWithoutItsRootIsNoClasspathEntry) {
   // "\\?\d:" names drive d's working directory, not a folder: it must
   // neither be related to the jar's folder nor become a junction's target.
-  for (const wchar_t* entry :
-       {L"\\\\?\\Z:", L"\\\\?\\z:x\\a.jar", L"\\\\?\\c:x\\a.jar"}) {
+  // A relative "z:x\a.jar" is no entry below the current folder either.
+  for (const wchar_t* entry : {L"\\\\?\\Z:", L"\\\\?\\z:x\\a.jar",
+                               L"\\\\?\\c:x\\a.jar", L"z:x\\a.jar", L"C:"}) {
     const RunResult result =
         Probe({L"class_path_text", entry, L"c:\\build\\bin"});
     EXPECT_EQ(result.exit_code, 1u) << Utf8(entry);
@@ -118,6 +119,38 @@ TEST(PathsFatal, PrefixedDriveWithoutItsRootIsNoClasspathEntry) {
       Probe({L"class_path_text", L"c:\\build\\lib\\a.jar", L"c:\\build\\bin"});
   EXPECT_EQ(fine.exit_code, 0u) << fine.err;
   EXPECT_EQ(fine.out, "Class-Path: ../lib/a.jar");
+}
+
+TEST(PathsFatal, LoneSurrogateIsNoClasspathJarEntry) {
+  // Its UTF-8 form would be U+FFFD's, which names another file. The report
+  // shows the unit as U+FFFD (EF BF BD), as every text written as UTF-8.
+  const struct {
+    const wchar_t* entry;
+    const char* shown;
+  } cases[] = {
+      {L"c:\\build\\lib\\a\xD800.jar", "c:\\build\\lib\\a\xEF\xBF\xBD.jar"},
+      {L"c:\\build\\lib\xDC00\\a.jar", "c:\\build\\lib\xEF\xBF\xBD\\a.jar"},
+      {L"c:\\build\\lib\\a\xDBFF", "c:\\build\\lib\\a\xEF\xBF\xBD"},
+      {L"c:\\\xDFFF\xD800.jar", "c:\\\xEF\xBF\xBD\xEF\xBF\xBD.jar"},
+  };
+  for (const auto& c : cases) {
+    const RunResult result =
+        Probe({L"class_path_text", c.entry, L"c:\\build\\bin"});
+    EXPECT_EQ(result.exit_code, 1u) << c.shown;
+    EXPECT_EQ(result.err,
+              std::string("LAUNCHER ERROR: CreateClasspathJar failed: the "
+                          "classpath entry ") +
+                  c.shown +
+                  " holds a lone surrogate, which a jar's Class-Path cannot "
+                  "name\r\n");
+    EXPECT_EQ(result.out, "");
+  }
+  // A pair is a character like any other.
+  const RunResult pair =
+      Probe({L"class_path_text", L"c:\\build\\lib\\\xD83D\xDE00.jar",
+             L"c:\\build\\bin"});
+  EXPECT_EQ(pair.exit_code, 0u) << pair.err;
+  EXPECT_EQ(pair.out, "Class-Path: ../lib/%F0%9F%98%80.jar");
 }
 
 }  // namespace

@@ -179,14 +179,33 @@ TEST_F(JavaFlagsTest, EachFormRecordsItsEffect) {
          EXPECT_EQ(f.extra_jvm_options,
                    std::vector<dovex_util::WideString>{L"-Dx=a b  c"});
        }},
+      // Empty pieces are no options: as empty arguments the VM would take
+      // them for the main class.
       {L"--jvm_flags= a  b",
        [](const JavaLauncherFlags& f) {
          EXPECT_EQ(f.extra_jvm_options,
-                   (std::vector<dovex_util::WideString>{L"", L"a", L"", L"b"}));
+                   (std::vector<dovex_util::WideString>{L"a", L"b"}));
        }},
       {L"--jvm_flags=",
        [](const JavaLauncherFlags& f) {
          EXPECT_TRUE(f.extra_jvm_options.empty());
+       }},
+      {L"--jvm_flags=\"  \"",
+       [](const JavaLauncherFlags& f) {
+         EXPECT_TRUE(f.extra_jvm_options.empty());
+       }},
+      {L"--jvm_flag=",
+       [](const JavaLauncherFlags& f) {
+         EXPECT_TRUE(f.extra_jvm_options.empty());
+       }},
+      {L"--jvm_flag=\"\"",
+       [](const JavaLauncherFlags& f) {
+         EXPECT_TRUE(f.extra_jvm_options.empty());
+       }},
+      {L"--jvm_flag= ",
+       [](const JavaLauncherFlags& f) {
+         EXPECT_EQ(f.extra_jvm_options,
+                   std::vector<dovex_util::WideString>{L" "});
        }},
       {L"--singlejar",
        [](const JavaLauncherFlags& f) { EXPECT_TRUE(f.use_deploy_jar); }},
