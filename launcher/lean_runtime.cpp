@@ -76,7 +76,7 @@ extern "C" int __cxa_guard_acquire(long long* guard) {
       }
       return 1;
     }
-    SwitchToThread();
+    Sleep(0);  // yields as SwitchToThread would, without an import of its own
   }
 }
 

@@ -62,10 +62,12 @@ const char* LogLevelName(MessageLevel level) {
   // Compared unsigned, so a negative level fails the check too instead of
   // indexing before the table.
   if (static_cast<unsigned>(static_cast<int>(level)) >= kLevelCount) {
-    (LogEntry(MessageLevel::Fatal, __FILE__, __LINE__, 37)
-     << "CHECK failed: static_cast<int>(level) < 5: "
-     << "LogLevelName: level out of range, there are only 5 levels.")
-        .Emit();
+    // The Fatal entry's line, written as it is: an entry made here would
+    // build and emit a second entry inside Emit (64 bytes of code).
+    WriteStdErrNarrow(
+        "FATAL: CHECK failed: static_cast<int>(level) < 5: "
+        "LogLevelName: level out of range, there are only 5 levels.\n");
+    std::exit(37);
   }
   return kLevelNames[static_cast<int>(level)];
 }
