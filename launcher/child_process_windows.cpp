@@ -4,6 +4,8 @@
 #include "launcher/binary_launcher_base.h"
 #include "launcher/child_failure.h"
 #include "launcher/child_job.h"
+#include "launcher/child_start.h"
+#include "launcher/child_std_handles.h"
 #include "launcher/command_line.h"
 #include "launcher/debug_trace.h"
 #include "launcher/diagnostics.h"
@@ -52,13 +54,11 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
   Trace("command line %s", command_line);
 
   KeepRunningOnCtrlC();
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
   // Suspended until it is in its job, so that nothing it starts escapes.
-  const DWORD flags = CREATE_SUSPENDED | (no_window ? CREATE_NO_WINDOW : 0);
-  if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, FALSE,
-                      flags, nullptr, nullptr, &startup, &process)) {
+  const DWORD flags = CREATE_SUSPENDED | (no_window ? CREATE_NO_WINDOW : 0) |
+                      ChildCreationFlags();
+  if (!CreateProcessWithStdHandles(command_line.data(), flags, &process)) {
     return ReportChildFailure(kCannotLaunchFormat, command_line,
                               LastErrorReason);
   }
@@ -76,6 +76,7 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
     TerminateProcess(child.Get(), status);
     return status;
   }
+  ChildStarted(child.Get());
   const std::int64_t started = TraceClock();
 
   if (WaitForSingleObject(child.Get(), INFINITE) == WAIT_FAILED) {

@@ -1,7 +1,5 @@
 #include "launcher/diagnostics.h"
 
-#include <cstdlib>
-
 #include "util/std_streams.h"
 
 namespace mivra::launcher {
@@ -31,7 +29,7 @@ void FatalLauncherErrorText(const dovex_util::WideString& message) {
   void (*const cleanup)(void*) = fatal_error_cleanup;
   fatal_error_cleanup = nullptr;
   if (cleanup != nullptr) cleanup(fatal_error_cleanup_context);
-  std::exit(1);
+  dovex_util::EndProcess(1);
 }
 
 int PrintToStdoutText(const dovex_util::WideString& text) {

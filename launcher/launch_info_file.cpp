@@ -41,7 +41,10 @@ LaunchInfoFileCalls RealLaunchInfoFileCalls() {
   return {GetFileSizeEx, SetFilePointerEx, ReadFile, Allocate};
 }
 
-bool LoadLaunchInfo(const dovex_util::WideString& path, LaunchInfo& table) {
+// Out of line: inlined into the start-up, with the reader and its calls
+// table, it cost 32 bytes more code.
+[[gnu::noinline]] bool LoadLaunchInfo(const dovex_util::WideString& path,
+                                      LaunchInfo& table) {
   return LoadLaunchInfoUsing(RealLaunchInfoFileCalls(), path, table);
 }
 

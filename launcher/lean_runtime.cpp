@@ -12,14 +12,14 @@ namespace {
 
 [[noreturn]] void OutOfMemory() {
   dovex_util::WriteStdErrNarrow("LAUNCHER ERROR: out of memory\n");
-  std::exit(1);
+  dovex_util::EndProcess(1);
 }
 
 [[noreturn]] void LibraryFailure(const char* what) {
   dovex_util::WriteStdErrNarrow(
       dovex_util::ByteString("LAUNCHER ERROR: internal error: ") +
       (what ? what : "") + "\n");
-  std::exit(1);
+  dovex_util::EndProcess(1);
 }
 
 void* Allocate(std::size_t size) {
@@ -76,7 +76,7 @@ extern "C" int __cxa_guard_acquire(long long* guard) {
       }
       return 1;
     }
-    SwitchToThread();
+    Sleep(0);  // yields as SwitchToThread would, without an import of its own
   }
 }
 

@@ -31,12 +31,16 @@ extern const char __RUNTIME_PSEUDO_RELOC_LIST_END__[];
 [[noreturn]] void LauncherStartup() {
   const char* pseudo_relocations = __RUNTIME_PSEUDO_RELOC_LIST__;
   if (pseudo_relocations != __RUNTIME_PSEUDO_RELOC_LIST_END__) {
-    dovex_util::WriteStdErrNarrow(
-        "LAUNCHER ERROR: internal error: the launcher was linked with data "
-        "imports that nothing resolves\n");
+    // The prefix is lean_runtime.cpp's own text, which the file holds once.
+    dovex_util::WriteStdErrNarrow("LAUNCHER ERROR: internal error: ");
+    dovex_util::WriteStdErrNarrow("unresolved data imports\n");
     ExitProcess(1);
   }
+#ifdef LAUNCHER_WINDOWED
+  __set_app_type(2);  // windowed application
+#else
   __set_app_type(1);  // console application
+#endif
   int argc = 0;
   wchar_t** argv = nullptr;
   wchar_t** env = nullptr;
@@ -49,6 +53,6 @@ extern const char __RUNTIME_PSEUDO_RELOC_LIST_END__[];
   size_t count = 0;
   while (__CTOR_LIST__[count + 1] != nullptr) ++count;
   for (size_t i = count; i >= 1; --i) __CTOR_LIST__[i]();
-  ExitProcess(static_cast<UINT>(wmain(argc, argv)));
+  dovex_util::EndProcess(wmain(argc, argv));
 }
 }

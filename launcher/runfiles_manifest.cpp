@@ -243,8 +243,10 @@ void RunfilesManifest::BuildIndex() const {
     }
     if (high >= 0x80) {
       // Not ASCII: the key's text depends on how the whole line reads.
+      // Decoded first: the decoding can move the text to a larger buffer.
       hash = KeyHash();
-      HashText(scratch_.data(), DecodeLine(begin, end), &hash);
+      const std::size_t split = DecodeLine(begin, end);
+      HashText(scratch_.data(), split, &hash);
     }
     const std::uint64_t value = hash.Final();
     std::size_t at = static_cast<std::size_t>(value >> shift);

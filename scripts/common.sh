@@ -3,6 +3,12 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+# The second Windows build (clang and lld) and the host build of the unit
+# tests, beside the fuzz targets' build/fuzz.
+CLANG_BUILD_DIR="${CLANG_BUILD_DIR:-$BUILD_DIR/clang}"
+HOST_TESTS_DIR="${HOST_TESTS_DIR:-$BUILD_DIR/host-tests}"
+# Tests that ctest runs side by side: JOBS=4 bash scripts/test.sh.
+JOBS="${JOBS:-$(nproc)}"
 export WINEDEBUG=-all
 export WINEPREFIX="${WINEPREFIX:-$HOME/.wine-dovex}"
 export WINEARCH=win64
@@ -34,6 +40,8 @@ ensure_packages() {
   command -v g++ >/dev/null || missing+=(g++)
   command -v script >/dev/null || missing+=(bsdutils)
   command -v jar >/dev/null || missing+=(openjdk-17-jdk-headless)
+  # An X display for the windowed launcher's message box under Wine.
+  command -v Xvfb >/dev/null || missing+=(xvfb)
   install_debian_packages "${missing[@]}"
 }
 
@@ -48,6 +56,17 @@ ensure_fuzz_packages() {
   fi
   command -v cmake >/dev/null || missing+=(cmake)
   command -v ninja >/dev/null || missing+=(ninja-build)
+  install_debian_packages "${missing[@]}"
+}
+
+# The second Windows build: clang (with the sanitizer runtimes, for the
+# host tests), lld and llvm-ar, which indexes clang's link-time
+# optimisation objects.
+ensure_clang_packages() {
+  ensure_fuzz_packages
+  local missing=()
+  command -v ld.lld >/dev/null || missing+=(lld)
+  command -v llvm-ar >/dev/null || missing+=(llvm)
   install_debian_packages "${missing[@]}"
 }
 
@@ -108,4 +127,18 @@ configure_and_build() {
   cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" >/dev/null
   cmake --build "$BUILD_DIR" -- -k 0
+}
+
+configure_and_build_clang() {
+  cmake -S "$ROOT" -B "$CLANG_BUILD_DIR" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/clang-mingw-w64-x86_64.cmake" >/dev/null
+  cmake --build "$CLANG_BUILD_DIR" -- -k 0
+}
+
+# run_ctest DIR [ARG...]: the tests of one build, JOBS at a time.
+run_ctest() {
+  local dir="$1"
+  shift
+  (cd "$dir" && without_address_randomisation ctest --output-on-failure \
+    -j "$JOBS" "$@")
 }

@@ -16,7 +16,7 @@ if [ "${1:-}" != "--built" ]; then
   ensure_packages
   cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" >/dev/null
-  if ! build_log="$(cmake --build "$BUILD_DIR" --target launcher launcher_unstripped 2>&1)"; then
+  if ! build_log="$(cmake --build "$BUILD_DIR" --target launcher launcherw launcher_unstripped 2>&1)"; then
     printf '%s\n' "$build_log" | tail -20 >&2
     echo "size-report: the build failed" >&2
     exit 1
@@ -44,6 +44,9 @@ HEX='function hex(text, i, n) {
 }'
 
 echo "== launcher.exe: $(size_of "$STRIPPED") bytes stripped"
+if [ -f "$BUILD_DIR/bin/launcherw.exe" ]; then
+  echo "== launcherw.exe (the windowed twin): $(size_of "$BUILD_DIR/bin/launcherw.exe") bytes stripped"
+fi
 if [ "$(size_of "$WORK/restripped.exe")" != "$(size_of "$STRIPPED")" ]; then
   echo "   (note: the unstripped link strips to $(size_of "$WORK/restripped.exe") bytes;" \
     "the figures below are for that link)"

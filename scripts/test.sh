@@ -1,13 +1,30 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test, then (when given no arguments)
-# every fuzz target for a bounded time; extra arguments go to ctest alone
-# (for example -R e2e.LaunchInfo to run some tests only).
+# Builds everything and runs every test; extra arguments go to ctest alone
+# (for example -R e2e.LaunchInfo to run some tests only) and run the GCC
+# build's tests only. Without arguments the script then runs the stages
+# that look at the same code another way:
+#   the pure modules' unit tests built for this host with clang, ASan and
+#   UBSan (scripts/host-tests.sh, build/host-tests),
+#   the launcher and the whole suite built with clang and lld, under Wine
+#   (scripts/clang-tests.sh, build/clang),
+#   every fuzz target for a bounded time (scripts/fuzz.sh).
+# Every stage runs; the status is 1 when any failed. JOBS=N runs N tests
+# side by side (default: the machine's cores).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ensure_packages
 ensure_wine_prefix
 configure_and_build
-cd "$BUILD_DIR"
-without_address_randomisation ctest --output-on-failure -j "$(nproc)" "$@"
-if [ $# -eq 0 ]; then
-  bash "$ROOT/scripts/fuzz.sh"
+if [ $# -gt 0 ]; then
+  run_ctest "$BUILD_DIR" "$@"
+  exit
 fi
+failed=()
+run_ctest "$BUILD_DIR" || failed+=("tests (GCC build)")
+bash "$ROOT/scripts/host-tests.sh" || failed+=("host unit tests (clang, sanitizers)")
+bash "$ROOT/scripts/clang-tests.sh" || failed+=("tests (clang build)")
+bash "$ROOT/scripts/fuzz.sh" || failed+=("fuzz targets")
+if [ ${#failed[@]} -gt 0 ]; then
+  printf 'FAILED: %s\n' "${failed[@]}"
+  exit 1
+fi
+echo "all stages passed"

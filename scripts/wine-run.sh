@@ -11,6 +11,12 @@
 # way (non-zero, not a byte of output: every program that ctest starts here
 # writes a line before anything else), it is started once more, and that is
 # said on standard error.
+#
+# Run by hand (ctest in a build folder, without the scripts), it uses the
+# project's Wine prefix, as scripts/common.sh does, not a fresh ~/.wine.
+: "${WINEPREFIX:=$HOME/.wine-dovex}"
+: "${WINEDEBUG:=-all}"
+export WINEPREFIX WINEDEBUG
 dir=$(mktemp -d "${TMPDIR:-/tmp}/wine-run.XXXXXX") || exit 125
 trap 'rm -rf "$dir"' EXIT
 trap 'exit 130' INT TERM

@@ -15,12 +15,9 @@ constexpr int kLevelCount = 5;
 
 }  // namespace
 
-LogEntry::LogEntry(MessageLevel level, const char* source_file,
-                   std::int32_t line, std::int32_t exit_status)
-    : level_(level),
-      source_file_(source_file),
-      line_(line),
-      exit_status_(exit_status) {}
+LogEntry::LogEntry(MessageLevel level, const char* /*source_file*/,
+                   std::int32_t /*line*/, std::int32_t exit_status)
+    : level_(level), exit_status_(exit_status) {}
 
 LogEntry& LogEntry::operator<<(const dovex_util::ByteString& text) {
   text_ += text;
@@ -58,17 +55,19 @@ dovex_util::ByteString FormatLogLine(MessageLevel level,
 void LogEntry::Emit() {
   const dovex_util::ByteString line = FormatLogLine(level_, text_);
   if (!line.empty()) WriteStdErrNarrow(line);
-  if (level_ == MessageLevel::Fatal) std::exit(exit_status_);
+  if (level_ == MessageLevel::Fatal) dovex_util::EndProcess(exit_status_);
 }
 
 const char* LogLevelName(MessageLevel level) {
   // Compared unsigned, so a negative level fails the check too instead of
   // indexing before the table.
   if (static_cast<unsigned>(static_cast<int>(level)) >= kLevelCount) {
-    (LogEntry(MessageLevel::Fatal, __FILE__, __LINE__, 37)
-     << "CHECK failed: static_cast<int>(level) < 5: "
-     << "LogLevelName: level out of range, there are only 5 levels.")
-        .Emit();
+    // The Fatal entry's line, written as it is: an entry made here would
+    // build and emit a second entry inside Emit (64 bytes of code).
+    WriteStdErrNarrow(
+        "FATAL: CHECK failed: static_cast<int>(level) < 5: "
+        "LogLevelName: level out of range, there are only 5 levels.\n");
+    std::exit(37);
   }
   return kLevelNames[static_cast<int>(level)];
 }

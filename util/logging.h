@@ -18,7 +18,8 @@ enum class MessageLevel : std::int32_t {
 
 class LogEntry {
  public:
-  // source_file must outlive the entry (a literal, as a rule).
+  // The source file and line name the call site for its reader; no
+  // output shows them, so the entry does not keep them.
   LogEntry(MessageLevel level, const char* source_file, std::int32_t line,
            std::int32_t exit_status);
   LogEntry(const LogEntry&) = delete;
@@ -37,8 +38,6 @@ class LogEntry {
 
  private:
   MessageLevel level_;
-  const char* source_file_;
-  std::int32_t line_;
   std::int32_t exit_status_;
   dovex_util::ByteString text_;
 };

@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+
 #include "util/text_conversion.h"
+#include "util/unwritten_error_text.h"
 #include "util/write_all.h"
 
 namespace dovex_util {
@@ -65,8 +68,13 @@ bool WriteWide(DWORD which, const dovex_util::WideString& text) {
 
 }  // namespace
 
+void EndProcess(int status) {
+  ShowUnwrittenErrorText();
+  std::exit(status);
+}
+
 void WriteStdErrWide(const dovex_util::WideString& text) {
-  WriteWide(STD_ERROR_HANDLE, text);
+  if (!WriteWide(STD_ERROR_HANDLE, text)) HoldUnwrittenErrorText(text);
 }
 
 int WriteStdOutWide(const dovex_util::WideString& text) {
@@ -76,8 +84,9 @@ int WriteStdOutWide(const dovex_util::WideString& text) {
 
 void WriteStdErrNarrow(const dovex_util::ByteString& text) {
   HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
-  WriteAllBytes(handle, ToTextModeLineEnds(text));
+  const bool written = handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+                       WriteAllBytes(handle, ToTextModeLineEnds(text));
+  if (!written) HoldUnwrittenErrorText(text);
 }
 
 }  // namespace dovex_util

@@ -15,6 +15,11 @@ int WriteStdOutWide(const dovex_util::WideString& text);
 // Narrow text, byte for byte (as the narrow text-mode stream writes it).
 void WriteStdErrNarrow(const dovex_util::ByteString& text);
 
+// Ends the process through the C runtime's exit with status (all 32 bits),
+// after ShowUnwrittenErrorText (unwritten_error_text.h). Text that cannot be
+// written to standard error goes to HoldUnwrittenErrorText.
+[[noreturn]] void EndProcess(int status);
+
 // How much of text, from start, goes to the console in one piece: at most
 // limit characters, ending before a high surrogate so that no piece splits
 // a surrogate pair (a limit of 1 takes the pair whole).

@@ -9,16 +9,15 @@ namespace dovex_util {
 bool SystemMessageText(std::uint32_t code, dovex_util::WideString* text) {
   // The wide call: the narrow one answers in the ANSI code page (1251 on a
   // Russian system), which no reader of the launcher's output expects.
-  wchar_t* message = nullptr;
+  // Into a buffer of the largest size the system gives a message (64 KB),
+  // instead of one it allocates: LocalFree would be one more import.
+  wchar_t message[32 * 1024];
   const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-          FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, LANG_USER_DEFAULT, reinterpret_cast<wchar_t*>(&message), 0,
-      nullptr);
-  // A failed lookup allocates nothing and leaves its error for the caller.
-  if (length == 0 || message == nullptr) return false;
+      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+      LANG_USER_DEFAULT, message, sizeof message / sizeof message[0], nullptr);
+  // A failed lookup leaves its error for the caller.
+  if (length == 0) return false;
   text->assign(message, length);
-  LocalFree(message);
   return true;
 }
 

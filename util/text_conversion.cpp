@@ -59,7 +59,7 @@ dovex_util::BasicString<Target> UstringToVstring(
   if (length == static_cast<std::size_t>(-1)) {
     WriteStdErrNarrow("UstringToVstring: invalid input \"" + EchoOf(source) +
                       "\"\n");
-    std::exit(37);
+    dovex_util::EndProcess(37);
   }
   std::unique_ptr<Target[]> target(new Target[length + 1]);
   convert(target.get(), source, length + 1);

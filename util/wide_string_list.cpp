@@ -11,7 +11,7 @@ WideStringList::WideStringList(std::initializer_list<WideString> items)
 WideStringList::WideStringList(const WideString* first,
                                const WideString* last) {
   reserve(static_cast<std::size_t>(last - first));
-  for (; first != last; ++first) push_back(*first);
+  AppendCopies(first, last);
 }
 
 WideStringList::WideStringList(const WideStringList& other)
@@ -79,13 +79,20 @@ void WideStringList::pop_back() { items_[--size_].~WideString(); }
 
 void WideStringList::insert(const WideString* at, const WideString* first,
                             const WideString* last) {
-  // Copies first, so that a range of this very list survives the growth.
-  WideStringList added(first, last);
-  WideStringList tail(at, end());
-  while (end() != at) pop_back();
-  reserve(size_ + added.size_ + tail.size_);
-  for (WideString& item : added) push_back(std::move(item));
-  for (WideString& item : tail) push_back(std::move(item));
+  // Built anew from copies, so that a range of this very list is read
+  // before anything moves (copying the items before at, too, costs a few
+  // strings and saves the moving code).
+  WideStringList joined;
+  joined.reserve(size_ + static_cast<std::size_t>(last - first));
+  joined.AppendCopies(begin(), at);
+  joined.AppendCopies(first, last);
+  joined.AppendCopies(at, end());
+  *this = std::move(joined);
+}
+
+void WideStringList::AppendCopies(const WideString* first,
+                                  const WideString* last) {
+  for (; first != last; ++first) push_back(*first);
 }
 
 bool operator==(const WideStringList& left, const WideStringList& right) {

@@ -61,6 +61,9 @@ class WideStringList {
               const WideString* last);
 
  private:
+  // Appends a copy of each of first[0, last - first).
+  void AppendCopies(const WideString* first, const WideString* last);
+
   WideString* items_ = nullptr;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;

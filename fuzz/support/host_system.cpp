@@ -62,6 +62,10 @@ void WriteStdErrNarrow(const dovex_util::ByteString& text) {
   std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
+// A fatal log entry or a failed conversion ends the process, as it does in
+// the launcher.
+void EndProcess(int status) { std::exit(status); }
+
 }  // namespace dovex_util
 
 namespace mivra::launcher {

@@ -1,8 +1,8 @@
 // The fuzz build's host stand-ins for the launcher's few system calls (the
 // current directory, directory tests, junctions, random numbers, standard
-// streams, the launcher's error exit), and what a target reads back from
-// them. The pure modules are linked against these instead of their Windows
-// implementations.
+// streams and the process's end, the launcher's error exit), and what a
+// target reads back from them. The pure modules are linked against these
+// instead of their Windows implementations.
 #pragma once
 
 #include <string>

@@ -3,7 +3,8 @@
 // of the line), a line needs a blank and no NUL, the first bad line ends
 // the reading, and each line reads as UTF-8 when it is well-formed, else as
 // Latin-1. The input is: a few bytes that choose how the file is handed
-// over (piece sizes, Feed or Space/Commit, Reserve or not), then the file.
+// over (piece sizes, Feed or Space/Commit, Reserve or not, the lookups
+// before the listing or only after it), then the file.
 // - the outcome (success, the bad line and its text, the line count) is
 //   the model's, however the file is split into pieces;
 // - NextEntry lists the model's lines in order;
@@ -60,6 +61,9 @@ Model ReadWhole(const std::string& file) {
 struct Handing {
   std::vector<std::size_t> piece_sizes;  // used in turn, over and over
   int mode = 0;  // 0: Feed, 1: Space/Commit, 2: Reserve, then Feed
+  // The lookups before the listing (the first Find builds the index on a
+  // fresh reader) or after it.
+  bool find_first = false;
 };
 
 // Hands the file over as chosen; returns Finish()'s result.
@@ -93,7 +97,7 @@ bool Read(const std::string& file, const Handing& handing,
   return finished;
 }
 
-void CheckLookups(const Model& model,
+void CheckListing(const Model& model,
                   const mivra::launcher::RunfilesManifest& manifest,
                   const std::string& shown) {
   std::size_t cursor = 0;
@@ -107,7 +111,11 @@ void CheckLookups(const Model& model,
   }
   FUZZ_EXPECT(!manifest.NextEntry(&cursor, &runfiles_path, &real_path),
               "NextEntry ends after the last line", shown);
+}
 
+void CheckFinds(const Model& model,
+                const mivra::launcher::RunfilesManifest& manifest,
+                const std::string& shown) {
   std::map<std::wstring, std::wstring> first;
   for (const Line& line : model.lines) {
     first.emplace(line.runfiles_path, line.real_path);
@@ -152,6 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     handing.piece_sizes.push_back(1);
   }
   handing.mode = data[1 + count] % 3;
+  handing.find_first = data[1 + count] / 3 % 2 != 0;
   const std::string file(reinterpret_cast<const char*>(data) + 2 + count,
                          size - 2 - count);
   const std::string shown = Show(file);
@@ -178,6 +187,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   FUZZ_EXPECT(manifest.line_count() == model.lines.size() &&
                   manifest.empty() == file.empty(),
               "the line count is the model's", shown);
-  CheckLookups(model, manifest, shown);
+  if (handing.find_first) CheckFinds(model, manifest, shown);
+  CheckListing(model, manifest, shown);
+  CheckFinds(model, manifest, shown);
   return 0;
 }

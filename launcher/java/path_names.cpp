@@ -36,7 +36,10 @@ dovex_util::WideString JoinPath(const dovex_util::WideString& folder,
   return path;
 }
 
-dovex_util::WideString RandomAlnumString(std::uint64_t length) {
+// Out of line: inlined into the classpath jar's set-up it cost 32 bytes
+// more code.
+[[gnu::noinline]] dovex_util::WideString RandomAlnumString(
+    std::uint64_t length) {
   // ASCII, so one byte a letter is enough.
   static const char kAlphabet[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";

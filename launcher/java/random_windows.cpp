@@ -12,30 +12,21 @@ using BCryptGenRandomFunction = LONG(WINAPI*)(void* algorithm,
                                               ULONG length, ULONG flags);
 constexpr ULONG kUseSystemPreferredRng = 0x00000002;
 
-// Loaded on first use: most runs never need it, and linking bcrypt.dll
-// would load it into every run.
-BCryptGenRandomFunction LoadBCryptGenRandom() {
-  HMODULE module =
-      LoadLibraryExW(L"bcrypt.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (module == nullptr) return nullptr;
-  FARPROC address = GetProcAddress(module, "BCryptGenRandom");
-  if (address == nullptr) {
-    FreeLibrary(module);
-    return nullptr;
-  }
-  return reinterpret_cast<BCryptGenRandomFunction>(
-      reinterpret_cast<void*>(address));
-}
-
-// The C runtime's own rand_s, looked up in msvcrt.dll (loaded in every run:
-// the launcher imports it). The import library's rand_s is a wrapper that
-// finds it on first use and brings its own unwind, relocation and writable
-// data, about 1.5 KB of launcher.exe.
-RandSFunction LookUpCrtRandS() {
-  HMODULE crt = GetModuleHandleW(L"msvcrt.dll");
-  if (crt == nullptr) return nullptr;
-  return reinterpret_cast<RandSFunction>(
-      reinterpret_cast<void*>(GetProcAddress(crt, "rand_s")));
+// Calls draw with the function called name in the system DLL dll, loaded
+// for the call and freed after it. Neither source is kept in a
+// function-local static, whose thread-safe initialisation brought the guard
+// functions into launcher.exe (80 bytes of code), and LoadLibraryExW serves
+// msvcrt.dll as well, without GetModuleHandleW's import. A lookup costs far
+// less than the file operations a random name is made for.
+template <typename Function, typename Draw>
+bool DrawThrough(const wchar_t* dll, const char* name, const Draw& draw) {
+  HMODULE module = LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (module == nullptr) return false;
+  const auto function = reinterpret_cast<Function>(
+      reinterpret_cast<void*>(GetProcAddress(module, name)));
+  const bool drawn = function != nullptr && draw(function);
+  FreeLibrary(module);
+  return drawn;
 }
 
 std::uint64_t SplitMix64(std::uint64_t x) {
@@ -47,19 +38,31 @@ std::uint64_t SplitMix64(std::uint64_t x) {
 
 }  // namespace
 
+// The C runtime's own rand_s, in msvcrt.dll (loaded in every run: the
+// launcher imports it). The import library's rand_s is a wrapper that finds
+// it on first use and brings its own unwind, relocation and writable data,
+// about 1.5 KB of launcher.exe.
 bool RandomUint32FromCrt(std::uint32_t* value) {
-  static const RandSFunction rand_s = LookUpCrtRandS();
   unsigned int drawn = 0;
-  if (rand_s == nullptr || rand_s(&drawn) != 0) return false;
+  if (!DrawThrough<RandSFunction>(
+          L"msvcrt.dll", "rand_s",
+          [&](RandSFunction rand_s) { return rand_s(&drawn) == 0; })) {
+    return false;
+  }
   *value = drawn;
   return true;
 }
 
+// bcrypt.dll is loaded only when rand_s fails, which a working system never
+// does; linking it would load it into every run.
 bool RandomUint32FromSystem(std::uint32_t* value) {
-  static const BCryptGenRandomFunction generate = LoadBCryptGenRandom();
-  if (generate == nullptr) return false;
   unsigned char bytes[4];
-  if (generate(nullptr, bytes, sizeof bytes, kUseSystemPreferredRng) < 0) {
+  if (!DrawThrough<BCryptGenRandomFunction>(
+          L"bcrypt.dll", "BCryptGenRandom",
+          [&](BCryptGenRandomFunction generate) {
+            return generate(nullptr, bytes, sizeof bytes,
+                            kUseSystemPreferredRng) >= 0;
+          })) {
     return false;
   }
   *value = static_cast<std::uint32_t>(bytes[0]) |
@@ -71,8 +74,11 @@ bool RandomUint32FromSystem(std::uint32_t* value) {
 
 std::uint32_t RandomUint32FromClockMix() {
   static std::uint64_t counter = 0;
-  LARGE_INTEGER ticks;
-  if (!QueryPerformanceCounter(&ticks)) ticks.QuadPart = GetTickCount64();
+  // QueryPerformanceCounter cannot fail on the systems the launcher runs on
+  // (Windows XP and later); were it to, the process id and the counter
+  // would still differ, so no second clock is imported for it.
+  LARGE_INTEGER ticks = {};
+  QueryPerformanceCounter(&ticks);
   const std::uint64_t seed =
       static_cast<std::uint64_t>(ticks.QuadPart) ^
       (static_cast<std::uint64_t>(GetCurrentProcessId()) << 32) ^

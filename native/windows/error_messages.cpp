@@ -4,17 +4,27 @@
 
 namespace mivra::native {
 
+namespace {
+
+void Append(const wchar_t* text, dovex_util::WideString* out) { *out += text; }
+void Append(const char* text, dovex_util::WideString* out) {
+  dovex_util::AppendAscii(text, out);
+}
+
+}  // namespace
+
+template <typename Char>
 dovex_util::WideString FormatErrorReport(
-    const wchar_t* file, std::int32_t line, const wchar_t* operation,
+    const Char* file, std::int32_t line, const Char* operation,
     const dovex_util::WideString& argument,
     const dovex_util::WideString& message) {
   // Appended in place: no temporary string per piece.
   dovex_util::WideString report = L"ERROR: ";
-  report += file;
+  Append(file, &report);
   report += L'(';
   report += dovex_util::WideSignedDecimal(line);
   report += L"): ";
-  report += operation;
+  Append(operation, &report);
   report += L'(';
   report += argument;
   report += L"): ";
@@ -22,16 +32,27 @@ dovex_util::WideString FormatErrorReport(
   return report;
 }
 
-dovex_util::WideString FormatErrorReport(const wchar_t* file, std::int32_t line,
-                                         const wchar_t* operation,
+template <typename Char>
+dovex_util::WideString FormatErrorReport(const Char* file, std::int32_t line,
+                                         const Char* operation,
                                          const dovex_util::WideString& argument,
                                          std::uint32_t error_code) {
   return FormatErrorReport(file, line, operation, argument,
                            SystemErrorText(error_code));
 }
 
+#define DOVEX_ERROR_REPORT_INSTANCES(Char)                                   \
+  template dovex_util::WideString FormatErrorReport(                         \
+      const Char*, std::int32_t, const Char*, const dovex_util::WideString&, \
+      const dovex_util::WideString&);                                        \
+  template dovex_util::WideString FormatErrorReport(                         \
+      const Char*, std::int32_t, const Char*, const dovex_util::WideString&, \
+      std::uint32_t);
+DOVEX_ERROR_REPORT_INSTANCES(char)
+DOVEX_ERROR_REPORT_INSTANCES(wchar_t)
+
 dovex_util::WideString FormatHex32(std::uint32_t value) {
-  static const wchar_t kDigits[] = L"0123456789abcdef";
+  static const char kDigits[] = "0123456789abcdef";  // 17 bytes, not 34
   dovex_util::WideString text(8, L'0');
   for (int i = 7; i >= 0; --i, value >>= 4) text[i] = kDigits[value & 0xF];
   return text;

@@ -9,12 +9,16 @@
 namespace mivra::native {
 
 dovex_util::WideString SystemErrorText(std::uint32_t code);
-dovex_util::WideString FormatErrorReport(const wchar_t* file, std::int32_t line,
-                                         const wchar_t* operation,
+// The file and operation names are wide text or ASCII (Char is wchar_t or
+// char); the native reports keep theirs ASCII, half the read-only bytes.
+template <typename Char>
+dovex_util::WideString FormatErrorReport(const Char* file, std::int32_t line,
+                                         const Char* operation,
                                          const dovex_util::WideString& argument,
                                          const dovex_util::WideString& message);
-dovex_util::WideString FormatErrorReport(const wchar_t* file, std::int32_t line,
-                                         const wchar_t* operation,
+template <typename Char>
+dovex_util::WideString FormatErrorReport(const Char* file, std::int32_t line,
+                                         const Char* operation,
                                          const dovex_util::WideString& argument,
                                          std::uint32_t error_code);
 dovex_util::WideString FormatHex32(std::uint32_t value);

@@ -12,22 +12,21 @@ namespace mivra::native {
 
 namespace {
 
-const wchar_t kThisFile[] = L"" __FILE__;
+const char kThisFile[] = __FILE__;
 constexpr DWORD kReparsePointFlags =
     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT;
 constexpr DWORD kShareAll =
     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // Appends label and the value as eight hex digits ("attr=0x" 00000010).
-void AppendHex(const wchar_t* label, DWORD value,
-               dovex_util::WideString* text) {
-  *text += label;
+void AppendHex(const char* label, DWORD value, dovex_util::WideString* text) {
+  dovex_util::AppendAscii(label, text);
   *text += FormatHex32(value);
 }
 
 // Writes the report "operation(argument): message" from the given line of
 // this file, only where the caller asked for one.
-void Report(dovex_util::WideString* error, int line, const wchar_t* operation,
+void Report(dovex_util::WideString* error, int line, const char* operation,
             const dovex_util::WideString& argument,
             const dovex_util::WideString& message) {
   if (error != nullptr) {
@@ -35,8 +34,16 @@ void Report(dovex_util::WideString* error, int line, const wchar_t* operation,
   }
 }
 
+// The same with an ASCII message.
+void Report(dovex_util::WideString* error, int line, const char* operation,
+            const dovex_util::WideString& argument, const char* message) {
+  dovex_util::WideString text;
+  dovex_util::AppendAscii(message, &text);
+  Report(error, line, operation, argument, text);
+}
+
 // The same with the system's text for a Windows error code.
-void Report(dovex_util::WideString* error, int line, const wchar_t* operation,
+void Report(dovex_util::WideString* error, int line, const char* operation,
             const dovex_util::WideString& argument, DWORD error_code) {
   if (error != nullptr) {
     Report(error, line, operation, argument, SystemErrorText(error_code));
@@ -66,8 +73,8 @@ JunctionStatus CreateJunctionUsing(
     dovex_util::WideString* error) {
   const dovex_util::WideString target = WithoutNamespacePrefix(target_as_given);
   if (target.size() > kMaxJunctionTargetLength) {
-    Report(error, __LINE__, L"CreateJunction", target,
-           L"target path is too long");
+    Report(error, __LINE__, "CreateJunction", target,
+           "target path is too long");
     return kJunctionTargetTooLong;
   }
   const dovex_util::WideString path =
@@ -96,19 +103,19 @@ JunctionStatus CreateJunctionUsing(
       if (open_error == ERROR_SHARING_VIOLATION ||
           open_error == ERROR_FILE_NOT_FOUND ||
           open_error == ERROR_PATH_NOT_FOUND) {
-        Report(error, __LINE__, L"CreateFileW", path, open_error);
+        Report(error, __LINE__, "CreateFileW", path, open_error);
         return open_error == ERROR_SHARING_VIOLATION ? kJunctionPathBusy
                                                      : kJunctionPathVanished;
       }
       const DWORD found = calls.attributes_by_find(path.c_str());
       dovex_util::WideString message;
-      AppendHex(L"err=0x", open_error, &message);
+      AppendHex("err=0x", open_error, &message);
       if (found == INVALID_FILE_ATTRIBUTES) {
         dovex_util::AppendAscii(", invalid attributes", &message);
       } else {
-        AppendHex(L", attr=0x", found, &message);
+        AppendHex(", attr=0x", found, &message);
       }
-      Report(error, __LINE__, L"CreateFileW", path, message);
+      Report(error, __LINE__, "CreateFileW", path, message);
       return kJunctionFailed;
     }
   }
@@ -127,7 +134,7 @@ JunctionStatus CreateJunctionUsing(
       info.dwFileAttributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD info_error = calls.get_last_error();
     if (made) remove_made_folder();
-    Report(error, __LINE__, L"GetFileInformationByHandle", path, info_error);
+    Report(error, __LINE__, "GetFileInformationByHandle", path, info_error);
     return kJunctionFailed;
   }
   const DWORD attributes = info.dwFileAttributes;
@@ -139,8 +146,8 @@ JunctionStatus CreateJunctionUsing(
   if (made && !is_reparse_point) {
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
       dovex_util::WideString message;
-      AppendHex(L"attrs=0x", attributes, &message);
-      Report(error, __LINE__, L"GetFileInformationByHandle", path, message);
+      AppendHex("attrs=0x", attributes, &message);
+      Report(error, __LINE__, "GetFileInformationByHandle", path, message);
       return kJunctionFailed;
     }
     const std::size_t size = BuildJunctionData(target, data);
@@ -148,7 +155,7 @@ JunctionStatus CreateJunctionUsing(
                                  static_cast<DWORD>(size), nullptr, 0,
                                  &returned, nullptr)) {
       const DWORD set_error = calls.get_last_error();
-      Report(error, __LINE__, L"DeviceIoControl", path, set_error);
+      Report(error, __LINE__, "DeviceIoControl", path, set_error);
       // Someone filled the new directory before the data went in.
       if (set_error == ERROR_DIR_NOT_EMPTY) return kJunctionPathTaken;
       remove_made_folder();
@@ -164,16 +171,14 @@ JunctionStatus CreateJunctionUsing(
     if (!calls.device_io_control(
             handle.Get(), FSCTL_GET_REPARSE_POINT, nullptr, 0, data,
             static_cast<DWORD>(kReparseDataBufferSize), &returned, nullptr)) {
-      Report(error, __LINE__, L"DeviceIoControl", path, calls.get_last_error());
+      Report(error, __LINE__, "DeviceIoControl", path, calls.get_last_error());
       return kJunctionFailed;
     }
     if (ReparseDataLeadsTo(data, returned, target)) return kJunctionOk;
     status = kJunctionPointsElsewhere;
     reason = "already a link that leads elsewhere";
   }
-  dovex_util::WideString message;
-  dovex_util::AppendAscii(reason, &message);
-  Report(error, __LINE__, L"CreateJunction", path, message);
+  Report(error, __LINE__, "CreateJunction", path, reason);
   return status;
 }
 

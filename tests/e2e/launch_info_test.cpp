@@ -254,9 +254,17 @@ TEST_P(UnknownType, IsRefused) {
 }
 
 // Exact match only: no case folding, no trimming, no prefix.
-INSTANTIATE_TEST_SUITE_P(Types, UnknownType,
-                         ::testing::Values("python", "Python ", "Pytho",
-                                           "Javascript", "", "BASH"));
+INSTANTIATE_TEST_SUITE_P(
+    Types, UnknownType,
+    ::testing::Values("python", "Python ", "Pytho", "Javascript", "", "BASH"),
+    // The value as the name: a blank as "_", nothing as "empty".
+    [](const ::testing::TestParamInfo<std::string>& info) {
+      std::string name = info.param.empty() ? "empty" : info.param;
+      for (char& c : name) {
+        if (c == ' ') c = '_';
+      }
+      return name;
+    });
 
 TEST(Dispatch, ArgvZeroWithoutExeReadsTheExeFile) {
   const std::wstring dir = FreshDir(L"argv0_no_exe");

@@ -256,10 +256,11 @@ TEST(MakeLauncherText, StoresUtf8PathsThatTheCopyRuns) {
                            L"python_bin_path=" + python, L"use_zip_file=0"});
     ASSERT_EQ(made.exit_code, 0u) << made.err;
     EXPECT_EQ(made.err, "");
-    const std::string block =
-        "binary_type=Python\0workspace_name=ws\0"
-        "symlink_runfiles_enabled=0\0python_bin_path="s +
-        Utf8(python) + "\0use_zip_file=0\0"s;
+    // The entries in the byte order of their keys.
+    const std::string block = "binary_type=Python\0python_bin_path="s +
+                              Utf8(python) +
+                              "\0symlink_runfiles_enabled=0\0"
+                              "use_zip_file=0\0workspace_name=ws\0"s;
     const std::string bytes = ReadFileBytes(copy);
     ASSERT_GT(bytes.size(), block.size() + 8);
     EXPECT_EQ(bytes.substr(bytes.size() - 8 - block.size(), block.size()),
@@ -281,9 +282,9 @@ TEST(MakeLauncherText, StoresUtf8PathsThatTheCopyRuns) {
     RunResult printed = MakeLauncher(dir, {L"--print", copy});
     EXPECT_EQ(printed.exit_code, 0u) << printed.err;
     EXPECT_EQ(printed.out,
-              "binary_type=Python\r\nworkspace_name=ws\r\n"
-              "symlink_runfiles_enabled=0\r\npython_bin_path=" +
-                  Utf8(python) + "\r\nuse_zip_file=0\r\n");
+              "binary_type=Python\r\npython_bin_path=" + Utf8(python) +
+                  "\r\nsymlink_runfiles_enabled=0\r\n"
+                  "use_zip_file=0\r\nworkspace_name=ws\r\n");
   }
 }
 

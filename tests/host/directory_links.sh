@@ -8,6 +8,8 @@
 set -euo pipefail
 BIN="$1"
 export WINEDEBUG=-all
+# The project's prefix (scripts/common.sh) when ctest runs by hand.
+export WINEPREFIX="${WINEPREFIX:-$HOME/.wine-dovex}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 win() { local p="$1"; printf 'Z:%s' "${p//\//\\}"; }

@@ -1,6 +1,8 @@
 # Sourced by host tests: making launcher copies, Wine paths, a scratch
 # folder and runs under a pseudo-terminal.
 export WINEDEBUG=-all
+# The project's prefix (scripts/common.sh) when ctest runs by hand.
+export WINEPREFIX="${WINEPREFIX:-$HOME/.wine-dovex}"
 
 # 8 little-endian bytes of a (signed 64-bit) number.
 le64() {
@@ -10,15 +12,15 @@ le64() {
   done
 }
 
-# make_copy OUT key=value... writes BIN/launcher.exe followed by the block
-# and its 8-byte little-endian length.
+# make_copy OUT key=value... writes BIN/launcher.exe (BIN/$BASE when BASE is
+# set) followed by the block and its 8-byte little-endian length.
 make_copy() {
   local out="$1"; shift
   local block="$out.block"
   : >"$block"
   local entry
   for entry in "$@"; do printf '%s\0' "$entry" >>"$block"; done
-  { cat "$BIN/launcher.exe" "$block"; le64 "$(stat -c %s "$block")"; } >"$out"
+  { cat "$BIN/${BASE:-launcher.exe}" "$block"; le64 "$(stat -c %s "$block")"; } >"$out"
   rm -f "$block"
 }
 

@@ -217,9 +217,10 @@ check_refusals() {
 
 check_copies() {
   local copy=(--base base.exe --out out.exe)
-  # Order kept, blanks and further "=" kept, an empty value allowed.
+  # Blanks and further "=" kept, an empty value allowed; the entries in the
+  # byte order of their keys (a blank comes first).
   made "$RUBY_WARNING" \
-    'binary_type=Ruby\0workspace_name=w\0 spaced = x \0multi=a=b\0empty=\0' \
+    ' spaced = x \0binary_type=Ruby\0empty=\0multi=a=b\0workspace_name=w\0' \
     "${copy[@]}" "$RUBY" workspace_name=w ' spaced = x ' multi=a=b empty=
   expect_launcher_accepts out.exe
   [ "$tool_kind" = win ] || [ "$(stat -c %a out.exe)" = "$(stat -c %a base.exe)" ] ||
@@ -245,7 +246,7 @@ one'
   # argument's own bytes (here UTF-8) go into the block. Either way the
   # block holds UTF-8, for keys as for values, outside the basic plane too.
   local no_type="$W there is no binary_type entry; the launcher needs one of \"Python\", \"Bash\", \"Java\""
-  made "$no_type" 'w\303\251=\303\251\0k=\304\200\0e=\360\237\230\200\0' \
+  made "$no_type" 'e=\360\237\230\200\0k=\304\200\0w\303\251=\303\251\0' \
     "${copy[@]}" 'wé=é' 'k=Ā' 'e=😀'
   made "$no_type" '\316\225=v\0' "${copy[@]}" --value_file 'Ε' value.txt
 
@@ -280,7 +281,8 @@ one'
 check_entry_files() {
   # CR LF and LF lines, comments, empty lines, blanks kept, a CR inside a
   # value kept, a last line without LF; then a value file's exact bytes
-  # (its line feed included), then an argument: all in the order given.
+  # (its line feed included), then an argument: all in the byte order of
+  # their keys.
   case_name="entries file, value file and arguments"
   enter_case_dir
   printf '# a comment\r\n\r\n%s\r\n%s\n\n%s\n%s\n%s' \
@@ -293,9 +295,9 @@ check_entry_files() {
   [ "$status" = 0 ] || fail "status $status"
   expect_stream stderr "$WORK/stderr" "$RUBY_WARNING"
   {
-    printf 'binary_type=Ruby\0 blank key = kept \0cr=in\rside\0last=no line feed\0classpath='
+    printf ' blank key = kept \0after=arg\0binary_type=Ruby\0classpath='
     cat classpath.txt
-    printf '\0after=arg\0'
+    printf '\0cr=in\rside\0last=no line feed\0'
   } >"$WORK/body"
   { cat base.exe "$WORK/body"; le64 "$(stat -c %s "$WORK/body")"; } |
     cmp -s - out.exe || fail "out.exe is not base + block"
@@ -305,12 +307,60 @@ check_entry_files() {
   run_tool --print out.exe
   [ "$status" = 0 ] || fail "print status $status"
   expect_stream "print stderr" "$WORK/stderr" ""
-  expect_stream "print stdout" "$WORK/stdout" "binary_type=Ruby
- blank key = kept 
-cr=in\\x0Dside
-last=no line feed
+  expect_stream "print stdout" "$WORK/stdout" " blank key = kept 
+after=arg
+binary_type=Ruby
 classpath=$(head -c 40000 /dev/zero | tr '\0' 'c');end\\x0A
-after=arg"
+cr=in\\x0Dside
+last=no line feed"
+}
+
+# A copy is the base and the block of its entries in the byte order of their
+# keys, whatever their order, their sources, the folder, the time zone or the
+# time of day; the host tool and the Windows tool make the same copy. The
+# first copy of the host round is kept to compare the Windows round with.
+check_pure_copies() {
+  case_name="the same entries in any order give the same copy"
+  enter_case_dir
+  local entries=(binary_type=Ruby workspace_name=w 'k y=v w' z= a=1=2 $'\xc3\xa9=\xc3\xa9')
+  local reversed=() i
+  for ((i = ${#entries[@]} - 1; i >= 0; i--)); do reversed+=("${entries[i]}"); done
+  with_length "$WORK/block" 'a=1=2\0binary_type=Ruby\0k y=v w\0workspace_name=w\0z=\0\303\251=\303\251\0'
+  cat base.exe "$WORK/block" >"$WORK/expected_copy"
+  # The runs: arguments in order and reversed; an entries file with the
+  # lines in another order (CR LF, a comment, an empty line); a mix of a
+  # file, a value file and arguments, with absolute paths from a deeper
+  # folder, in another time zone, a second later, from a base with another
+  # modification time.
+  printf '%s\r\n' '# the same entries' z= "${entries[2]}" '' "${entries[5]}" \
+    binary_type=Ruby a=1=2 workspace_name=w >lines.txt
+  printf '%s\n' workspace_name=w binary_type=Ruby >some.txt
+  printf 'v w' >value.txt
+  mkdir -p deeper/folder/of/some/length
+  local here="$case_dir"
+  [ "$tool_kind" = host ] || here="$(winpath "$case_dir")"
+  local runs=(
+    "run_tool --base base.exe --out out1.exe ${entries[*]@Q}"
+    "run_tool --base base.exe --out out2.exe -- ${reversed[*]@Q}"
+    "run_tool --base base.exe --out out3.exe --entries_file lines.txt"
+    "cd deeper/folder/of/some/length && sleep 1 && touch -d 2001-02-03 '$case_dir/base.exe' &&
+     TZ=KIR-14 run_tool --base '$here/base.exe' --out '$here/out4.exe' \
+       z= --value_file 'k y' '$here/value.txt' '${entries[5]}' \
+       --entries_file '$here/some.txt' a=1=2; cd '$case_dir'")
+  local run number=0
+  for run in "${runs[@]}"; do
+    number=$((number + 1))
+    eval "$run"
+    [ "$status" = 0 ] || fail "run $number: status $status: $(cat "$WORK/stderr")"
+    cmp -s "$WORK/expected_copy" "out$number.exe" ||
+      fail "run $number: out$number.exe is not base + the block in key order"
+  done
+  if [ "$tool_kind" = host ]; then
+    cp out1.exe "$WORK/host_copy.exe"
+  else
+    cmp -s "$WORK/host_copy.exe" out1.exe ||
+      fail "the Windows tool's copy differs from the host tool's"
+  fi
 }
 
 # printed FILE_SETUP EXPECTED_STATUS EXPECTED_STDOUT EXPECTED_STDERR
@@ -427,27 +477,27 @@ check_warnings() {
 $W binary_type Bash reads symlink_runfiles_enabled, $stop
 $W binary_type Bash reads bash_bin_path, $stop" \
     'binary_type=Bash\0' "${copy[@]}" binary_type=Bash
-  made "" 'binary_type=Bash\0workspace_name=w\0symlink_runfiles_enabled=0\0bash_bin_path=\0' \
+  made "" 'bash_bin_path=\0binary_type=Bash\0symlink_runfiles_enabled=0\0workspace_name=w\0' \
     "${copy[@]}" binary_type=Bash "${shared[@]}" bash_bin_path=
   made "$W binary_type Python reads python_bin_path, $stop
 $W binary_type Python reads use_zip_file, $stop" \
-    'binary_type=Python\0workspace_name=w\0symlink_runfiles_enabled=0\0' \
+    'binary_type=Python\0symlink_runfiles_enabled=0\0workspace_name=w\0' \
     "${copy[@]}" binary_type=Python "${shared[@]}"
-  made "" 'use_zip_file=1\0python_bin_path=p\0binary_type=Python\0workspace_name=w\0symlink_runfiles_enabled=0\0' \
+  made "" 'binary_type=Python\0python_bin_path=p\0symlink_runfiles_enabled=0\0use_zip_file=1\0workspace_name=w\0' \
     "${copy[@]}" use_zip_file=1 python_bin_path=p binary_type=Python "${shared[@]}"
   made "$W binary_type Java reads java_bin_path, $stop
 $W binary_type Java reads java_start_class, $stop
 $W binary_type Java reads classpath, but there is no such entry; only runs with --singlejar will start
 $W binary_type Java reads jvm_flags, $stop" \
-    'binary_type=Java\0workspace_name=w\0symlink_runfiles_enabled=0\0' \
+    'binary_type=Java\0symlink_runfiles_enabled=0\0workspace_name=w\0' \
     "${copy[@]}" binary_type=Java "${shared[@]}"
   # Without jar_bin_path the launcher writes a long classpath's jar itself.
   made "" \
-    'binary_type=Java\0workspace_name=w\0symlink_runfiles_enabled=0\0java_bin_path=j\0java_start_class=M\0classpath=c\0jvm_flags=\0' \
+    'binary_type=Java\0classpath=c\0java_bin_path=j\0java_start_class=M\0jvm_flags=\0symlink_runfiles_enabled=0\0workspace_name=w\0' \
     "${copy[@]}" binary_type=Java "${shared[@]}" java_bin_path=j \
     java_start_class=M classpath=c jvm_flags=
   made "" \
-    'binary_type=Java\0workspace_name=w\0symlink_runfiles_enabled=0\0java_bin_path=j\0java_start_class=M\0classpath=c\0jvm_flags=\0jar_bin_path=jar\0' \
+    'binary_type=Java\0classpath=c\0jar_bin_path=jar\0java_bin_path=j\0java_start_class=M\0jvm_flags=\0symlink_runfiles_enabled=0\0workspace_name=w\0' \
     "${copy[@]}" binary_type=Java "${shared[@]}" java_bin_path=j \
     java_start_class=M classpath=c jvm_flags= jar_bin_path=jar
 
@@ -474,7 +524,8 @@ check_help() {
     symlink_runfiles_enabled bash_bin_path python_bin_path use_zip_file \
     java_bin_path java_start_class classpath jvm_flags jar_bin_path \
     --singlejar 'writes that jar itself' 'faster' 'Exit status' \
-    'byte-order mark' 'U+202A to U+202E' '\u{202E}'; do
+    'byte-order mark' 'U+202A to U+202E' '\u{202E}' \
+    "What decides a copy's bytes" 'byte order of their keys'; do
     grep -qF -- "$word" "$WORK/stdout" || fail "help does not mention $word"
   done
 }
@@ -581,10 +632,30 @@ check_interrupted_host_run() {
   done
 }
 
+# launcherw.exe as the base: a windowed copy, which --print reads and which
+# runs (its standard error redirected) as a copy of launcher.exe does.
+check_windowed_base() {
+  case_name="windowed base"
+  enter_case_dir
+  cp "$BIN/launcherw.exe" basew.exe
+  run_tool --base basew.exe --out outw.exe "$RUBY"
+  [ "$status" = 0 ] || fail "status $status"
+  with_length "$WORK/block" 'binary_type=Ruby\0'
+  cat "$BIN/launcherw.exe" "$WORK/block" | cmp -s - outw.exe ||
+    fail "outw.exe is not launcherw.exe + block"
+  run_tool --print outw.exe
+  [ "$status" = 0 ] || fail "--print status $status"
+  expect_stream stdout "$WORK/stdout" "binary_type=Ruby"
+  expect_stream stderr "$WORK/stderr" ""
+  expect_launcher_accepts outw.exe
+}
+
 for tool_kind in host win; do
+  check_windowed_base
   check_refusals
   check_copies
   check_entry_files
+  check_pure_copies
   check_print
   check_warnings
   check_help

@@ -31,6 +31,16 @@
 //   STAND_IN_KEEP_CLASSPATH_JAR  "1": copy the file named by the
 //                         "-classpath" argument to <name>.classpath.jar
 //                         beside the record (status 97 if it cannot be)
+//   STAND_IN_WINDOW     "1": show a window titled "stand-in window" and run
+//                         its message loop for a second (after the record,
+//                         before the wait of STAND_IN_SLEEP_MS)
+//   STAND_IN_WRITE_STD  text to write to the standard output and error that
+//                         GetStartupInfoW gives (only when its flags hold
+//                         STARTF_USESTDHANDLES: a windowed child on Windows
+//                         has no others), before the record
+// The record also holds what the child was given: its startup flags and
+// standard handles (GetStartupInfoW), whether it has a console window, and
+// every handle open in it (with its file's path, where it is a file).
 // As a jar tool ("cvfm" JAR MANIFEST) it creates JAR and copies MANIFEST's
 // bytes to <name>.manifest beside the record.
 #include <windows.h>
@@ -217,6 +227,77 @@ void AppendVariable(std::string& record, const wchar_t* name) {
   }
 }
 
+std::string HandleText(HANDLE handle) {
+  char text[32];
+  std::snprintf(
+      text, sizeof text, "0x%llx",
+      static_cast<unsigned long long>(reinterpret_cast<ULONG_PTR>(handle)));
+  return text;
+}
+
+// What the child was given, beyond its command line and environment.
+void AppendStartup(std::string& record) {
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  GetStartupInfoW(&startup);
+  record +=
+      "startup_flags=" + HandleText(ULongToHandle(startup.dwFlags)) + "\n";
+  record += "startup_stdin=" + HandleText(startup.hStdInput) + "\n";
+  record += "startup_stdout=" + HandleText(startup.hStdOutput) + "\n";
+  record += "startup_stderr=" + HandleText(startup.hStdError) + "\n";
+  record += std::string("console_window=") +
+            (GetConsoleWindow() != nullptr ? "1" : "0") + "\n";
+  // Every handle value that names an open handle; a file's with its path.
+  for (ULONG_PTR value = 4; value < 0x10000; value += 4) {
+    HANDLE handle = reinterpret_cast<HANDLE>(value);
+    DWORD flags = 0;
+    if (!GetHandleInformation(handle, &flags)) continue;
+    record += "handle=" + HandleText(handle);
+    wchar_t path[32768];
+    if (GetFileType(handle) == FILE_TYPE_DISK) {
+      const DWORD length =
+          GetFinalPathNameByHandleW(handle, path, 32768, FILE_NAME_NORMALIZED);
+      if (length > 0 && length < 32768) {
+        record += " " + Escaped(std::wstring(path, length));
+      }
+    }
+    record += "\n";
+  }
+}
+
+void WriteToStartupHandles(const std::wstring& text) {
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  GetStartupInfoW(&startup);
+  if (!(startup.dwFlags & STARTF_USESTDHANDLES)) return;
+  const std::string bytes = Utf8(text);
+  for (HANDLE handle : {startup.hStdOutput, startup.hStdError}) {
+    DWORD written = 0;
+    WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+              nullptr);
+  }
+}
+
+// A window of its own, its messages handled until a timer ends the loop.
+void ShowWindowForASecond() {
+  WNDCLASSW window_class = {};
+  window_class.lpfnWndProc = DefWindowProcW;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.lpszClassName = L"StandInWindow";
+  RegisterClassW(&window_class);
+  HWND window = CreateWindowW(
+      L"StandInWindow", L"stand-in window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+      0, 200, 100, nullptr, nullptr, window_class.hInstance, nullptr);
+  if (window == nullptr) return;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 1000, nullptr);
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (message.message == WM_TIMER && message.wParam == timer) break;
+    DispatchMessageW(&message);
+  }
+  DestroyWindow(window);
+}
+
 bool CopyBytes(const std::wstring& from, const std::wstring& to) {
   return CopyFileW(from.c_str(), to.c_str(), FALSE) != 0;
 }
@@ -262,8 +343,14 @@ int wmain(int argc, wchar_t** argv) {
     return 96;
   }
 
+  std::wstring write_std;
+  if (ReadVariable(L"STAND_IN_WRITE_STD", &write_std)) {
+    WriteToStartupHandles(write_std);
+  }
+
   if (recording) {
     std::string record;
+    AppendStartup(record);
     record += "cmdline=" + Escaped(GetCommandLineW()) + "\n";
     record += "argc=" + std::to_string(argc) + "\n";
     for (int i = 0; i < argc; ++i) {
@@ -334,6 +421,10 @@ int wmain(int argc, wchar_t** argv) {
     // The other processes of the console get the event at the same moment;
     // a moment more lets one that cannot survive it end before this does.
     Sleep(1000);
+  }
+  std::wstring window;
+  if (ReadVariable(L"STAND_IN_WINDOW", &window) && window == L"1") {
+    ShowWindowForASecond();
   }
   SleepAsAsked(upper);
   WriteMark(name, L".mark");

@@ -18,7 +18,7 @@ void SetEntry(Entries& entries, const std::string& key,
 }
 
 void ProgramFixture::Write() const {
-  WriteLauncherCopy(copy, EncodeBlock(entries));
+  WriteLauncherCopy(copy, EncodeBlock(entries), base);
 }
 
 RunResult ProgramFixture::RunWith(RunOptions options) const {

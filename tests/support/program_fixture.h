@@ -13,6 +13,7 @@ struct ProgramFixture {
   std::wstring dir;   // the fresh folder
   std::wstring copy;  // dir\tool.exe
   Entries entries;
+  std::wstring base = L"launcher.exe";  // in bin: the copy's launcher
 
   // Writes the copy with the current entries.
   void Write() const;

@@ -12,27 +12,6 @@
 
 namespace testing_support {
 
-std::string Utf8(const std::wstring& wide) {
-  if (wide.empty()) return std::string();
-  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(),
-                                       static_cast<int>(wide.size()), nullptr,
-                                       0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                      &out[0], size, nullptr, nullptr);
-  return out;
-}
-
-std::wstring FromUtf8(const std::string& utf8) {
-  if (utf8.empty()) return std::wstring();
-  const int size = MultiByteToWideChar(
-      CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                      &out[0], size);
-  return out;
-}
-
 std::string SystemMessageUtf8(DWORD code) {
   wchar_t* message = nullptr;
   const DWORD length = FormatMessageW(
@@ -185,13 +164,17 @@ std::string WithLength(const std::string& block) {
   return out;
 }
 
-void WriteLauncherCopy(const std::wstring& path, const std::string& appended) {
-  WriteFileBytes(path, ReadFileBytes(BinDir() + L"\\launcher.exe") + appended);
+void WriteLauncherCopy(const std::wstring& path, const std::string& appended,
+                       const std::wstring& base) {
+  WriteFileBytes(path, ReadFileBytes(BinDir() + L"\\" + base) + appended);
 }
 
-std::wstring InstallStandIn(const std::wstring& dir, const std::wstring& name) {
+std::wstring InstallStandIn(const std::wstring& dir, const std::wstring& name,
+                            bool windowed) {
   const std::wstring path = dir + L"\\" + name;
-  CopyOrDie(BinDir() + L"\\stand_in_child.exe", path);
+  CopyOrDie(BinDir() + (windowed ? L"\\stand_in_child_windowed.exe"
+                                 : L"\\stand_in_child.exe"),
+            path);
   return path;
 }
 
@@ -345,6 +328,9 @@ static StartedProcess StartProcess(const RunOptions& options) {
   startup.hStdInput = started.in;
   startup.hStdOutput = started.out;
   startup.hStdError = started.err;
+  if (options.no_std_handles) {
+    startup.hStdInput = startup.hStdOutput = startup.hStdError = nullptr;
+  }
   started.application = options.application;
 
   std::wstring command_line;
@@ -467,6 +453,18 @@ Record ReadRecord(const std::wstring& dir, const std::wstring& name) {
       record.shell_args.push_back(Unescape(value));
     } else if (key == "cwd") {
       record.cwd = Unescape(value);
+    } else if (key == "startup_flags") {
+      record.startup_flags = value;
+    } else if (key == "startup_stdin") {
+      record.startup_stdin = value;
+    } else if (key == "startup_stdout") {
+      record.startup_stdout = value;
+    } else if (key == "startup_stderr") {
+      record.startup_stderr = value;
+    } else if (key == "console_window") {
+      record.console_window = value == "1";
+    } else if (key == "handle") {
+      record.handles.push_back(Unescape(value));
     } else if (key.rfind("env:", 0) == 0) {
       const std::wstring variable = FromUtf8(key.substr(4));
       if (equal == std::string::npos) {

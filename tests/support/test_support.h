@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/test_text.h"
 #include "util/text_string.h"
 #include "util/text_table.h"
 #include "util/wide_string_list.h"
@@ -19,8 +20,7 @@
 namespace testing_support {
 
 // ---- text ----
-std::string Utf8(const std::wstring& wide);
-std::wstring FromUtf8(const std::string& utf8);
+// Utf8 and FromUtf8: tests/support/test_text.h.
 // The system's own text for an error code, straight from FormatMessageW and
 // as UTF-8 (line breaks kept), so that tests need not trust the launcher's
 // lookup.
@@ -44,10 +44,14 @@ using Entries = std::vector<std::pair<std::string, std::string>>;
 std::string EncodeBlock(const Entries& entries);
 // Arbitrary block bytes, then their length.
 std::string WithLength(const std::string& block);
-// bin/launcher.exe followed by the appended bytes.
-void WriteLauncherCopy(const std::wstring& path, const std::string& appended);
-// A copy of the stand-in child under another name (python.exe, ...).
-std::wstring InstallStandIn(const std::wstring& dir, const std::wstring& name);
+// bin/launcher.exe (or another base in bin: launcherw.exe) followed by the
+// appended bytes.
+void WriteLauncherCopy(const std::wstring& path, const std::string& appended,
+                       const std::wstring& base = L"launcher.exe");
+// A copy of the stand-in child under another name (python.exe, ...); the
+// windowed one is built for the Windows GUI subsystem (pythonw.exe, ...).
+std::wstring InstallStandIn(const std::wstring& dir, const std::wstring& name,
+                            bool windowed = false);
 
 // ---- processes ----
 struct EnvChange {
@@ -62,6 +66,9 @@ struct RunOptions {
   std::optional<std::wstring> raw_command_line;  // replaces argv0 + args
   std::wstring cwd;                              // empty: the test's own
   std::vector<EnvChange> env;
+  // Started with STARTF_USESTDHANDLES and three null handles, as Explorer
+  // starts a windowed program: out and err stay empty.
+  bool no_std_handles = false;
 };
 
 struct RunResult {
@@ -89,38 +96,14 @@ struct Record {
   std::vector<std::wstring> shell_args;  // as CommandLineToArgvW parsed them
   std::map<std::wstring, std::optional<std::wstring>> env;
   std::wstring cwd;
+  // What GetStartupInfoW gave the child (its flags and standard handles,
+  // as hexadecimal text), whether it had a console window, and its open
+  // handles: "0xVALUE" or "0xVALUE PATH" for a file.
+  std::string startup_flags, startup_stdin, startup_stdout, startup_stderr;
+  bool console_window = false;
+  std::vector<std::wstring> handles;
 };
 
 Record ReadRecord(const std::wstring& dir, const std::wstring& name);
 
 }  // namespace testing_support
-
-namespace dovex_util {
-// GoogleTest prints the launcher's strings as their text (UTF-8) in a
-// failure, found through the argument's namespace.
-inline void PrintTo(const WideString& text, std::ostream* out) {
-  *out << "L\"" << testing_support::Utf8(text) << "\"";
-}
-inline void PrintTo(const ByteString& text, std::ostream* out) {
-  *out << '"' << std::string(text) << '"';
-}
-inline void PrintTo(const WideStringList& list, std::ostream* out) {
-  *out << "{";
-  for (const WideString& item : list) {
-    *out << " ";
-    PrintTo(item, out);
-  }
-  *out << " }";
-}
-template <typename Key, typename Value>
-void PrintTo(const TextTable<Key, Value>& table, std::ostream* out) {
-  *out << "{";
-  table.ForEach([&](const Key& key, const Value& value) {
-    *out << " ";
-    PrintTo(key, out);
-    *out << ": ";
-    PrintTo(value, out);
-  });
-  *out << " }";
-}
-}  // namespace dovex_util

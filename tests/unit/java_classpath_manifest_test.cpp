@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "launcher/java/classpath_manifest.h"
-#include "tests/support/test_support.h"
+#include "tests/support/test_text.h"
 
 namespace {
 

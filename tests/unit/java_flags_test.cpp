@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "launcher/java/text_split.h"
-#include "tests/support/test_support.h"
+#include "tests/support/test_text.h"
+#ifdef _WIN32
+#include "tests/support/test_support.h"  // probe.exe runs
+#endif
 
 namespace {
 
@@ -367,6 +370,7 @@ TEST_F(JavaFlagsTest, ErrorsNameTheWholeArgumentAndStopTheWalk) {
   EXPECT_EQ(Scan({L"x", L"--classpath_limit=abc"}).error, ArgumentError::kNone);
 }
 
+#ifdef _WIN32
 // CollectProgramArguments in probe.exe: the exact line and status 1 for
 // each fatal report, the program arguments otherwise.
 TEST(CollectProgramArguments, FatalReportsInARealProcess) {
@@ -409,5 +413,7 @@ TEST(CollectProgramArguments, FatalReportsInARealProcess) {
     EXPECT_EQ(result.out, c.out);
   }
 }
+
+#endif  // _WIN32
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST(LaunchEntries, EachValueIsUtf8WhenWellFormedElseLatin1) {
                    "r=Zo\xEB\0"
                    "\xCE\x95=\xC3\xA9\xE9\0"s),
             (LaunchInfo{{"p", L"C:\\\u0395\u03BB\u03AD\u03BD\u03B7"},
-                        {"q", L"\u5F20\U0001F600"},
+                        {"q", L"\u5F20\xD83D\xDE00"},  // U+1F600 in UTF-16
                         {"r", L"Zo\u00EB"},
                         {"\xCE\x95", L"\u00C3\u00A9\u00E9"}}));
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/support/quoting_cases.h"
-#include "tests/support/test_support.h"
+#include "tests/support/test_text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "launcher/java/path_names.h"
 #include "launcher/java/secure_random.h"
-#include "tests/support/test_support.h"
+#include "tests/support/test_text.h"
 
 namespace {
 
@@ -88,6 +88,7 @@ TEST(NormalizeAndLowercase, AsciiLettersOnly) {
   EXPECT_EQ(result, L"untouched");
 }
 
+#ifdef _WIN32  // the system's random sources (random_windows.cpp)
 bool AllAlnum(const std::wstring& text) {
   for (const wchar_t c : text) {
     const bool alnum = (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') ||
@@ -121,6 +122,7 @@ TEST(RandomSources, EachSourceGivesChangingValues) {
   EXPECT_NE(a, b);
   EXPECT_NE(RandomUint32FromClockMix(), RandomUint32FromClockMix());
 }
+#endif
 
 TEST(JoinPath, OneBackslashBetweenFolderAndName) {
   const struct {

@@ -1,4 +1,4 @@
-// The MANIFEST's line format and the runfiles lookup.
+// The MANIFEST's line format and its lookups.
 #include "launcher/runfiles_manifest.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "tests/support/exposed_launcher.h"
-#include "tests/support/test_support.h"
+#include "tests/support/test_text.h"
 
 using mivra::launcher::RunfilesManifest;
 using namespace testing_support;
@@ -218,7 +217,7 @@ TEST(ManifestLines, EachLineReadsAsUtf8OrLatin1) {
       {L"ws/\u0395\u03BB\u03AD\u03BD\u03B7.jar",
        L"C:\\\u0395\u03BB\u03AD\u03BD\u03B7\\a.jar"},
       {L"ws/\u5F20\u4F1F", L"D:\\\u5F20\u4F1F"},
-      {L"ws/\U0001F600", L"E:\\\U0001F600\\x"},
+      {L"ws/\xD83D\xDE00", L"E:\\\xD83D\xDE00\\x"},  // U+1F600
       {L"ws/caf\u00E9", L"C:\\caf\u00E9"},  // UTF-8, then Latin-1: first wins
       {L"ws/Zo\u00EB", L"C:\\Zo\u00EB"},    // Latin-1
       // A UTF-8 runfiles path on a line whose real path is Latin-1 reads as
@@ -246,6 +245,27 @@ TEST(ManifestLines, EachLineReadsAsUtf8OrLatin1) {
   // it is written.
   EXPECT_EQ(Parse("caf\xE9 latin\ncaf\xC3\xA9 utf8\n"),
             (ManifestEntries{{L"caf\u00E9", L"latin"}}));
+}
+
+// The first lookup builds the index, decoding every line that is not ASCII;
+// each such line here is longer than the one before, so the decoded text
+// outgrows its buffer line after line. A key is found by the first lookup
+// the manifest sees, with no listing before it.
+TEST(ManifestLines, FirstLookupFindsNonAsciiKeys) {
+  std::string text;
+  for (int length : {1, 40, 300, 5000}) {
+    text += "ws/\xC3\xA9" + std::string(length, 'x') + "/\xCE\xBB C:\\" +
+            std::to_string(length) + "\xC3\xA9\n";
+  }
+  for (int length : {5000, 300, 40, 1}) {
+    RunfilesManifest manifest;
+    ASSERT_TRUE(Read(manifest, text));
+    dovex_util::WideString found;
+    const std::wstring key =
+        L"ws/\u00E9" + std::wstring(length, L'x') + L"/\u03BB";
+    EXPECT_TRUE(manifest.Find(key, &found)) << length;
+    EXPECT_EQ(found, L"C:\\" + std::to_wstring(length) + L"\u00E9");
+  }
 }
 
 // Lookups match whole runfiles paths exactly, whatever the index holds.
@@ -287,67 +307,6 @@ TEST(ManifestLines, ManyLinesFirstLineWins) {
     ASSERT_EQ(found, L"C:\\r\\" + std::to_wstring(id)) << id;
     ASSERT_FALSE(manifest.Find(key + L"x", &found)) << id;
   }
-}
-
-// The base launcher, constructed in this process with a MANIFEST named by
-// RUNFILES_MANIFEST_FILE or none.
-class RlocationTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = FreshDir(L"rlocation");
-    SetEnvironmentVariableW(L"RUNFILES_MANIFEST_FILE", nullptr);
-    SetEnvironmentVariableW(L"RUNFILES_DIR", nullptr);
-    table_ = {{"workspace_name", L"ws"}, {"symlink_runfiles_enabled", L"0"}};
-    argv0_ = dir_ + L"\\tool.exe";
-    argv_[0] = &argv0_[0];
-  }
-  void TearDown() override {
-    SetEnvironmentVariableW(L"RUNFILES_MANIFEST_FILE", nullptr);
-    SetEnvironmentVariableW(L"RUNFILES_DIR", nullptr);
-  }
-  void UseManifest(const std::string& text) {
-    WriteFileBytes(dir_ + L"\\MANIFEST", text);
-    SetEnvironmentVariableW(L"RUNFILES_MANIFEST_FILE",
-                            (dir_ + L"\\MANIFEST").c_str());
-  }
-
-  std::wstring dir_;
-  mivra::launcher::LaunchInfo table_;
-  std::wstring argv0_;
-  wchar_t* argv_[2] = {nullptr, nullptr};
-};
-
-TEST_F(RlocationTest, ManifestFormLooksUpWholePaths) {
-  UseManifest("ws/pkg/tool D:\\t.exe\nws/pkg/data/x.txt C:\\x.txt\n");
-  ExposedLauncher launcher(table_, 1, argv_);
-  EXPECT_EQ(launcher.Rlocation(L"pkg/tool", true), L"D:\\t.exe");
-  EXPECT_EQ(launcher.Rlocation(L"ws/pkg/tool", false), L"D:\\t.exe");
-  for (const wchar_t* rooted : {L"C:\\abs\\x", L"\\x", L"/x"}) {
-    EXPECT_EQ(launcher.Rlocation(rooted, true), rooted);
-    EXPECT_EQ(launcher.Rlocation(rooted, false), rooted);
-  }
-}
-
-TEST_F(RlocationTest, DirectoryFormWithoutEntries) {
-  SetEnvironmentVariableW(L"RUNFILES_DIR", L"C:\\r");
-  ExposedLauncher launcher(table_, 1, argv_);
-  EXPECT_EQ(launcher.Rlocation(L"pkg/tool", true), L"C:\\r/ws/pkg/tool");
-  EXPECT_EQ(launcher.Rlocation(L"pkg/tool", false), L"C:\\r/pkg/tool");
-}
-
-TEST_F(RlocationTest, EmptyManifestTakesTheDirectoryForm) {
-  UseManifest("");
-  ExposedLauncher launcher(table_, 1, argv_);
-  EXPECT_EQ(launcher.Rlocation(L"p", false), dir_ + L"\\tool.exe.runfiles/p");
-}
-
-TEST_F(RlocationTest, RunfilesDirBesideTheExeUsesBackslashes) {
-  std::wstring forward = dir_ + L"/sub/tool";
-  argv_[0] = &forward[0];
-  ExposedLauncher launcher(table_, 1, argv_);
-  std::wstring expected = dir_ + L"\\sub\\tool.exe.runfiles";
-  EXPECT_EQ(launcher.BinaryRunfilesDir(), expected);
-  EXPECT_EQ(launcher.LauncherArguments().size(), 1u);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "launcher/command_line.h"
 #include "launcher/quoting.h"
 #include "tests/support/quoting_cases.h"
-#include "tests/support/test_support.h"
+#include "tests/support/test_text.h"
 
 namespace {
 

@@ -61,9 +61,11 @@ TEST(WideToUtf8, EachLengthAtItsBounds) {
   }
 }
 
+#ifdef _WIN32  // util/std_streams.cpp, a Windows module
 TEST(TextMode, EveryLineFeedBecomesCrLf) {
   EXPECT_EQ(ToTextModeLineEnds("a\nb\r\n"), "a\r\nb\r\r\n");
 }
+#endif
 
 TEST(MessageFormat, PercentSTakesWideAndPercentHsNarrow) {
   EXPECT_EQ(FormatLauncherMessage(L"[%s] [%hs] 100%%",
@@ -74,7 +76,8 @@ TEST(MessageFormat, PercentSTakesWideAndPercentHsNarrow) {
   EXPECT_EQ(FormatLauncherMessage(
                 "%hs|%hs", {dovex_util::ByteString("\xCE\xA9\xF0\x9F\x98\x80"),
                             dovex_util::ByteString("\xCE\xA9\xE9")}),
-            L"\u03A9\U0001F600|\u00CE\u00A9\u00E9");
+            // U+1F600 as its UTF-16 units
+            L"\u03A9\xD83D\xDE00|\u00CE\u00A9\u00E9");
   // Missing arguments leave nothing; unknown conversions stay as written.
   EXPECT_EQ(FormatLauncherMessage(L"%s|%d", {}), L"|%d");
 }

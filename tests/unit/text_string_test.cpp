@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/test_support.h"
+#include "tests/support/test_text.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/test_support.h"
+#include "tests/support/test_text.h"
 #include "util/text_string.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/test_support.h"
+#include "tests/support/test_text.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "tools/make_launcher/block_format.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "tools/make_launcher/display_text.h"
@@ -23,11 +24,16 @@ std::uint64_t DecodeLengthField(const char* bytes) {
 }
 
 std::string EncodeBlock(const std::vector<Entry>& entries) {
+  std::vector<const Entry*> in_key_order;
+  for (const Entry& entry : entries) in_key_order.push_back(&entry);
+  // std::string compares its chars as unsigned bytes, on every platform.
+  std::sort(in_key_order.begin(), in_key_order.end(),
+            [](const Entry* a, const Entry* b) { return a->key < b->key; });
   std::string block;
-  for (const Entry& entry : entries) {
-    block += entry.key;
+  for (const Entry* entry : in_key_order) {
+    block += entry->key;
     block += '=';
-    block += entry.value;
+    block += entry->value;
     block += '\0';
   }
   return block + EncodeLengthField(block.size());

@@ -13,7 +13,10 @@ namespace make_launcher {
 constexpr std::size_t kLengthFieldSize = 8;
 
 // The simplest form the launcher accepts: key, "=", value and one NUL for
-// each entry, then the length field. Entries must have passed CheckEntries.
+// each entry, then the length field. The entries go in the byte order of
+// their keys, so the block depends only on which entries there are, never
+// on the order they were given in (the launcher looks them up by key).
+// Entries must have passed CheckEntries: no key twice.
 std::string EncodeBlock(const std::vector<Entry>& entries);
 
 std::string EncodeLengthField(std::uint64_t length);

@@ -13,7 +13,14 @@ appends a launch-info block with the given entries, each "key=value"
 followed by one NUL byte, then the number of those bytes as 8 little-endian
 bytes. When the copy runs, the launcher reads the block from its own file.
 
-Entry sources, taken in the order given:
+What decides a copy's bytes: the bytes of BASE and the set of entries,
+nothing else. The block lists the entries in the byte order of their keys,
+whatever order the arguments and lines gave them in and whichever source
+gave each; the launcher looks entries up by key, so their order carries no
+meaning. No clock, folder, file name, locale or user goes into a copy: the
+same BASE and entries give the same bytes, from either make-launcher.
+
+Entry sources:
   KEY=VALUE              one entry; the first "=" ends the key.
   --entries_file FILE    one entry per line of FILE, as KEY=VALUE. Lines end
                          with LF; a CR right before the LF is dropped. Empty

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# The unit tests of the pure modules (host_tests/), built for this host
+# with clang, AddressSanitizer and UndefinedBehaviorSanitizer into
+# build/host-tests, and run; arguments go to ctest (-R ManifestLines).
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+ensure_clang_packages
+[ -f /usr/src/googletest/CMakeLists.txt ] || install_debian_packages googletest
+CC=clang CXX=clang++ cmake -S "$ROOT/host_tests" -B "$HOST_TESTS_DIR" -G Ninja >/dev/null
+cmake --build "$HOST_TESTS_DIR"
+run_ctest "$HOST_TESTS_DIR" "$@"
