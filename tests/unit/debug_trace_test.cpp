@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "launcher/runfiles_manifest.h"
-#include "tests/support/test_support.h"
+#include "tests/support/test_text.h"
 
 using namespace mivra::launcher;
 using testing_support::Utf8;
@@ -66,7 +66,8 @@ TEST(DebugTrace, LaunchEntriesSayWhichReadingTheyGot) {
       {"plain", L"plain", "info key=plain\n"},
       {"caf\xC3\xA9", L"caf\u00E9", "info key=caf\xC3\xA9\n"},
       {"caf\xE9", L"caf\u00E9", "info key=caf\xC3\xA9 (Latin-1)\n"},
-      {"\xF0\x9F\x98\x80", L"\U0001F600", "info key=\xF0\x9F\x98\x80\n"},
+      {"\xF0\x9F\x98\x80", std::wstring{wchar_t(0xD83D), wchar_t(0xDE00)},
+       "info key=\xF0\x9F\x98\x80\n"},
       {"", L"", "info key=\n"},
   };
   for (const auto& c : cases) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/test_support.h"
+#include "tests/support/test_text.h"
 
 using mivra::launcher::NearestKeys;
 using testing_support::Utf8;
