@@ -76,8 +76,10 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
     TerminateProcess(child.Get(), status);
     return status;
   }
-  ChildStarted(child.Get());
+  // The child's start is when it runs, before the windowed launcher waits
+  // for it to be ready for input.
   const std::int64_t started = TraceClock();
+  ChildStarted(child.Get());
 
   if (WaitForSingleObject(child.Get(), INFINITE) == WAIT_FAILED) {
     return ReportChildFailure("Cannot wait for process: %s\nReason: %hs",
