@@ -45,7 +45,7 @@ std::uint32_t BashBinaryLauncher::Launch() {
   shell_first += L';';
   shell_first += path;
   WriteEnvVar(L"PATH", shell_first);
-  Trace("program %s (%hs)", shell, "bash_bin_path");
+  Trace("program %s (bash_bin_path)", shell);
   return RunChildProcess(shell, shell_arguments, false);
 }
 

@@ -109,12 +109,13 @@ void TraceLookup(const dovex_util::WideString* workspace,
                  const dovex_util::WideString& path,
                  const dovex_util::WideString& out, std::size_t found_at);
 // After a failed lookup: the MANIFEST's keys nearest to key (reads every
-// line once).
-void TraceNearestKeys(const RunfilesManifest& manifest,
-                      const dovex_util::WideString& key);
-// A classpath jar and its number of Class-Path entries.
-void TraceClasspathJar(const dovex_util::WideString& jar,
-                       const dovex_util::WideString& classpath);
+// line once). Not inlined: in AppendRlocation it cost 48 bytes of code.
+[[gnu::noinline]] void TraceNearestKeys(const RunfilesManifest& manifest,
+                                        const dovex_util::WideString& key);
+// A classpath jar and its number of Class-Path entries. Not inlined: in
+// CreateClasspathJar it cost 16 bytes of code.
+[[gnu::noinline]] void TraceClasspathJar(
+    const dovex_util::WideString& jar, const dovex_util::WideString& classpath);
 
 // The clock's count (QueryPerformanceCounter); 0 while the trace is off.
 [[gnu::noinline]] std::int64_t TraceClock();

@@ -18,9 +18,10 @@ namespace mivra::launcher {
 
 namespace {
 
-// The trace file's handle, owned by StartTrace's static (the run's whole
-// life: a fatal error's exit leaves its closing to the system).
-HANDLE trace_file;
+// The trace file, open for the run's whole life (a fatal error's exit
+// leaves its closing to the system). A file-scope owner rather than a
+// function-local static: that one's guard cost 72 bytes of code.
+dovex_util::ScopedHandle trace_file;
 LARGE_INTEGER trace_start;
 
 void ToStdErr(const dovex_util::WideString& line) {
@@ -33,7 +34,7 @@ void ToFile(const dovex_util::WideString& line) {
   dovex_util::ByteString bytes =
       dovex_util::WideToUtf8(line.data(), line.size() - 1);
   bytes += "\r\n";
-  dovex_util::WriteAllBytes(trace_file, bytes);
+  dovex_util::WriteAllBytes(trace_file.Get(), bytes);
 }
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
@@ -54,12 +55,11 @@ void StartTrace(int argc, wchar_t** argv) {
   QueryPerformanceCounter(&trace_start);
   if (IsAbsolutePath(value)) {
     dovex_util::AddLongPathPrefixIfNeeded(&value);
-    static const dovex_util::ScopedHandle file(
+    trace_file.Reset(
         CreateFileW(value.c_str(), FILE_APPEND_DATA,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    trace_file = file.Get();
-    if (!file.IsValid()) {
+    if (!trace_file.IsValid()) {
       PrintLauncherError("Cannot open trace file %s: %hs", value,
                          LastErrorReasonLine());
       return;

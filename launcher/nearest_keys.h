@@ -23,8 +23,9 @@ class NearestKeys {
   // The key outlives this.
   explicit NearestKeys(const dovex_util::WideString& key);
 
-  // The MANIFEST's keys, in file order.
-  void Offer(const dovex_util::WideString& candidate);
+  // The MANIFEST's keys, in file order. Not inlined: inside the loop that
+  // reads the MANIFEST its locals widened the frame (96 bytes of code).
+  [[gnu::noinline]] void Offer(const dovex_util::WideString& candidate);
 
   // The suggestions, best first.
   std::size_t size() const { return count_; }

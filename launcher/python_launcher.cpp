@@ -28,7 +28,7 @@ std::uint32_t PythonBinaryLauncher::Launch() {
   if (!interpreter_exists) {
     return RunChildProcessFromPath(L"python.exe", arguments, false);
   }
-  Trace("program %s (%hs)", interpreter, "python_bin_path");
+  Trace("program %s (python_bin_path)", interpreter);
   return RunChildProcess(interpreter, arguments, false);
 }
 

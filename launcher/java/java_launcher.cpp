@@ -43,7 +43,7 @@ std::uint32_t JavaBinaryLauncher::Launch() {
 
   const dovex_util::WideString java =
       Rlocation(RequireLaunchValue("java_bin_path"), false);
-  Trace("program %s (%hs)", java, "java_bin_path");
+  Trace("program %s (java_bin_path)", java);
   if (flags_.print_java_only ||
       RequireLaunchValue("java_start_class") == L"--print_javabin") {
     PrintToStdout("%s\n", java);
