@@ -31,7 +31,7 @@ bool TakeIfExistingFile(dovex_util::WideString* candidate) {
     const dovex_util::WideString& exe_runfiles) {
   dovex_util::WideString candidate;
   const bool has_file = ReadEnvVar(L"RUNFILES_MANIFEST_FILE", &candidate);
-  if (!has_file) Trace("%s not set", L"RUNFILES_MANIFEST_FILE");
+  if (!has_file) Trace("RUNFILES_MANIFEST_FILE not set");
   if (has_file && TraceCandidate(L"RUNFILES_MANIFEST_FILE", candidate,
                                  TakeIfExistingFile(&candidate))) {
     return candidate;
@@ -67,7 +67,7 @@ BinaryLauncherBase::BinaryLauncherBase(const LaunchInfo& table, int argc,
                                        dovex_util::WideString own_path)
     : info_table(table), own_path(std::move(own_path)) {
   const bool has_runfiles_dir = ReadEnvVar(L"RUNFILES_DIR", &runfiles_root);
-  if (!has_runfiles_dir) Trace("%s not set", L"RUNFILES_DIR");
+  if (!has_runfiles_dir) Trace("RUNFILES_DIR not set");
   dovex_util::WideString exe_runfiles =
       WithExeExtension(this->own_path) + L".runfiles";
   manifest_path = DiscoverManifestPath(

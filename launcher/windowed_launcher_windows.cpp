@@ -58,8 +58,11 @@ void ChildStarted(HANDLE process) {
 namespace {
 
 // Made when first needed: text may come before the constructors have run.
+// A null pointer tested here rather than a static with an initializer,
+// whose guard costs code.
 dovex_util::WideString& HeldText() {
-  static dovex_util::WideString* text = new dovex_util::WideString();
+  static dovex_util::WideString* text = nullptr;
+  if (text == nullptr) text = new dovex_util::WideString();
   return *text;
 }
 
