@@ -18,6 +18,16 @@
 
 namespace dovex_util {
 
+// FNV-1a, 64 bits, over the text's code units.
+template <typename Text>
+std::uint64_t Fnv1aHash(const Text& text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (auto c : text) {
+    hash = (hash ^ static_cast<std::uint64_t>(c)) * 1099511628211ull;
+  }
+  return hash;
+}
+
 template <typename Key, typename Value>
 class TextTable {
  public:
@@ -95,13 +105,7 @@ class TextTable {
     Value value;
   };
 
-  static std::uint64_t HashOf(const Key& key) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (auto c : key) {
-      hash = (hash ^ static_cast<std::uint64_t>(c)) * 1099511628211ull;
-    }
-    return hash;
-  }
+  static std::uint64_t HashOf(const Key& key) { return Fnv1aHash(key); }
 
   // The slot holding key, or the free slot where it belongs. There is always
   // a free slot: the array is never more than three quarters full.

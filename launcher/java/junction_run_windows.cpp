@@ -10,6 +10,7 @@
 #include "native/windows/error_messages.h"
 #include "util/directory_pinned.h"
 #include "util/scoped_handle.h"
+#include "util/text_table.h"
 #include "util/wide_string_list.h"
 
 namespace mivra::launcher {
@@ -170,11 +171,7 @@ bool TemporaryProgramPath(const dovex_util::WideString& program_path,
   // The length without the terminator; the folder ends in a backslash.
   const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
   if (length == 0 || length > MAX_PATH) return false;
-  // FNV-1a, 64 bits.
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const wchar_t c : junction_base) {
-    hash = (hash ^ static_cast<std::uint64_t>(c)) * 1099511628211ull;
-  }
+  const std::uint64_t hash = dovex_util::Fnv1aHash(junction_base);
   dovex_util::WideString path(folder, length);
   path += PathBaseName(program_path);
   path += L'-';
