@@ -8,7 +8,7 @@
 # The build is a fresh export of HEAD in a temporary folder, configured with
 # the shipped targets only. SOURCE_DATE_EPOCH (the PE time stamp) is the
 # commit's time unless it is set; the same commit and tools give the same
-# bytes (README: "Verifying a release").
+# bytes (docs/DEVELOPING.md: "Verifying a release").
 #
 #   bash scripts/release.sh          writes dist/ (replacing it)
 #   DIST=/elsewhere bash scripts/release.sh
