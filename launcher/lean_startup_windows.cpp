@@ -15,10 +15,11 @@ struct StartupInfo {
 int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** env, int wildcard,
                    StartupInfo* info);
 void __set_app_type(int type);
-// Destructors of function-local statics register here. The launcher ends
-// with ExitProcess, or with exit on a fatal path, and those destructors only
-// free memory: they are not kept. (The C runtime's own atexit needs its
-// start-up code.)
+// Destructors of function-local statics register here. Every end of the
+// launcher after start-up goes through EndProcess and the C runtime's exit
+// (only the two failures below, before wmain, call ExitProcess), and those
+// destructors only free memory: they are not kept. (The C runtime's own
+// atexit needs its start-up code.)
 int atexit(void (*)(void)) { return 0; }
 
 // The linker's constructor table: a -1 marker, the constructors, a null.
@@ -31,7 +32,8 @@ extern const char __RUNTIME_PSEUDO_RELOC_LIST_END__[];
 [[noreturn]] void LauncherStartup() {
   const char* pseudo_relocations = __RUNTIME_PSEUDO_RELOC_LIST__;
   if (pseudo_relocations != __RUNTIME_PSEUDO_RELOC_LIST_END__) {
-    // The prefix is lean_runtime.cpp's own text, which the file holds once.
+    // The prefix is lean_runtime_windows.cpp's own text, which the file holds
+    // once.
     dovex_util::WriteStdErrNarrow("LAUNCHER ERROR: internal error: ");
     dovex_util::WriteStdErrNarrow("unresolved data imports\n");
     ExitProcess(1);

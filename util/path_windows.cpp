@@ -1,3 +1,8 @@
+// Windows path conversion, as pure string logic: despite its name this file
+// includes no Windows header and makes no system call. The name says which
+// paths it converts (Windows paths); the one piece of system state it reads,
+// the current directory, comes through util/file_windows.h, so the host
+// unit tests and fuzz targets build it with a stand-in.
 #include "util/path_windows.h"
 
 #include <cwchar>

@@ -11,9 +11,9 @@ namespace dovex_util {
 namespace {
 
 // Reported as libstdc++ reports a position past the end of its own strings:
-// in the launcher its hook (launcher/lean_runtime.cpp) prints a launcher
-// error and ends the process; elsewhere (tests, make-launcher) it throws
-// std::out_of_range.
+// in the launcher its hook (launcher/lean_runtime_windows.cpp) prints a
+// launcher error and ends the process; elsewhere (tests, make-launcher) it
+// throws std::out_of_range.
 [[noreturn]] void OutOfRange() {
   std::__throw_out_of_range("string position out of range");
 }

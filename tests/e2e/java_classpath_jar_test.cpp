@@ -263,7 +263,7 @@ TEST(ClasspathJar, FatalErrorsAfterTheFilesAreMadeLeaveNothing) {
        false,
        true,
        "LAUNCHER ERROR: CreateClasspathJar failed: ERROR: "
-       "native/windows/file_junction.cpp({L}): "
+       "native/windows/file_junction_windows.cpp({L}): "
        "DeviceIoControl(\\\\?\\{d}\\tool.exe.j\\{R}\\0): " +
            SystemMessageUtf8(ERROR_NOT_SUPPORTED) + "\n"},
   };
@@ -313,7 +313,7 @@ TEST(ClasspathJar, FatalErrorsAfterTheFilesAreMadeLeaveNothing) {
     }
     std::string err = std::regex_replace(
         result.err, std::regex(R"(file_junction\.cpp\(\d+\))"),
-        "file_junction.cpp({L})");
+        "file_junction_windows.cpp({L})");
     const std::size_t argument = err.find(Utf8(too_long));
     if (argument != std::string::npos) {
       err.replace(argument, too_long.size(), "{A}");

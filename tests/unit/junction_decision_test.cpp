@@ -425,8 +425,9 @@ TEST(JunctionDecisions, EveryOutcomeOfTheSystemCalls) {
                                    std::wregex(L"ERROR: (.*)\\((\\d+)\\): "
                                                L"([\\s\\S]*)")))
           << Utf8(outcome.error);
-      EXPECT_NE(parts[1].str().find(L"native/windows/file_junction.cpp"),
-                std::wstring::npos);
+      EXPECT_NE(
+          parts[1].str().find(L"native/windows/file_junction_windows.cpp"),
+          std::wstring::npos);
       EXPECT_EQ(parts[3].str(), c.report);
       const auto [known, fresh] = site_lines.emplace(c.site, parts[2].str());
       EXPECT_EQ(known->second, parts[2].str()) << "one line per site";

@@ -126,7 +126,7 @@ TEST(JunctionOnDisk, MakingOneRemovesTheDirectoryWhenWritingFails) {
   const int status = CreateJunction(path, L"C:\\windows", &error);
   if (status == kJunctionOk) GTEST_SKIP() << "junctions work here";
   EXPECT_EQ(status, kJunctionFailed);
-  EXPECT_NE(error.find(L"native/windows/file_junction.cpp("),
+  EXPECT_NE(error.find(L"native/windows/file_junction_windows.cpp("),
             std::wstring::npos);
   const std::wstring tail = L"): DeviceIoControl(\\\\?\\" + path + L"): " +
                             SystemErrorText(ERROR_NOT_SUPPORTED);

@@ -61,7 +61,7 @@ TEST(WideToUtf8, EachLengthAtItsBounds) {
   }
 }
 
-#ifdef _WIN32  // util/std_streams.cpp, a Windows module
+#ifdef _WIN32  // util/std_streams_windows.cpp, a Windows module
 TEST(TextMode, EveryLineFeedBecomesCrLf) {
   EXPECT_EQ(ToTextModeLineEnds("a\nb\r\n"), "a\r\nb\r\r\n");
 }
