@@ -5,7 +5,7 @@
 
 #include "launcher/diagnostics.h"
 #include "launcher/file_env.h"
-#include "launcher/java/secure_random.h"
+#include "launcher/java/random_names.h"
 #include "native/windows/junction_create.h"
 #include "util/file_windows.h"
 #include "util/std_streams.h"

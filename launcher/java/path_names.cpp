@@ -1,7 +1,7 @@
 #include "launcher/java/path_names.h"
 
 #include "launcher/diagnostics.h"
-#include "launcher/java/secure_random.h"
+#include "launcher/java/random_names.h"
 #include "util/path_windows.h"
 
 namespace mivra::launcher {

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "launcher/java/secure_random.h"
+#include "launcher/java/random_names.h"
 
 namespace mivra::launcher {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "launcher/java/path_names.h"
-#include "launcher/java/secure_random.h"
+#include "launcher/java/random_names.h"
 #include "tests/support/test_text.h"
 
 namespace {
