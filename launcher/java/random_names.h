@@ -1,4 +1,5 @@
-// Random 32-bit values for file names, from the best source that works.
+// Random 32-bit values for the random parts of file names, from the best
+// source that works. The names need to be unlikely to collide, not secret.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,7 @@ namespace mivra::launcher {
 
 // rand_s; if it fails, the system's preferred generator (BCryptGenRandom);
 // if that fails too, a mix of clock, process id and a counter, so a name
-// can still be made (names need to be unlikely to collide, not secret).
+// can still be made.
 std::uint32_t RandomUint32();
 
 // The individual sources, in the order RandomUint32 tries them.
