@@ -312,7 +312,7 @@ TEST(ClasspathJar, FatalErrorsAfterTheFilesAreMadeLeaveNothing) {
       }
     }
     std::string err = std::regex_replace(
-        result.err, std::regex(R"(file_junction\.cpp\(\d+\))"),
+        result.err, std::regex(R"(file_junction_windows\.cpp\(\d+\))"),
         "file_junction_windows.cpp({L})");
     const std::size_t argument = err.find(Utf8(too_long));
     if (argument != std::string::npos) {

@@ -471,8 +471,9 @@ TEST(JunctionDecisions, TooLongTargetTouchesNothing) {
   std::wsmatch parts;
   ASSERT_TRUE(std::regex_match(
       error, parts,
-      std::wregex(L"ERROR: .*native/windows/file_junction\\.cpp\\(\\d+\\): "
-                  L"CreateJunction\\((t+)\\): target path is too long")));
+      std::wregex(
+          L"ERROR: .*native/windows/file_junction_windows\\.cpp\\(\\d+\\): "
+          L"CreateJunction\\((t+)\\): target path is too long")));
   EXPECT_EQ(parts[1].str(), too_long) << "the target without its prefix";
   EXPECT_EQ(RunScripted(nothing, L"c:\\j", too_long, false).status,
             kJunctionTargetTooLong);
