@@ -7,7 +7,7 @@
 #include "launcher/exe_path.h"
 #include "launcher/file_env.h"
 #include "launcher/last_error_reason.h"
-#include "native/windows/error_messages.h"
+#include "util/number_text.h"
 #include "util/path_windows.h"
 #include "util/scoped_handle.h"
 #include "util/std_streams.h"
@@ -97,7 +97,7 @@ void TraceChildEnd(std::uint32_t process_id, std::uint32_t status,
   QueryPerformanceFrequency(&frequency);
   const std::int64_t ticks_per_ms = frequency.QuadPart / 1000;
   Trace("child %s: exit %s (0x%s)", process_id, status,
-        native::FormatHex32(status));
+        dovex_util::FormatHex32(status));
   Trace("child started %s ms, ended %s ms",
         (started - trace_start.QuadPart) / ticks_per_ms,
         (TraceClock() - trace_start.QuadPart) / ticks_per_ms);

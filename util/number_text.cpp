@@ -36,4 +36,12 @@ dovex_util::WideString WideSignedDecimal(std::int64_t value) {
   return Digits<wchar_t>(Magnitude(value), value < 0);
 }
 
+dovex_util::WideString FormatHex32(std::uint32_t value) {
+  // Narrow digits: the table is read once per digit and widened.
+  static const char kDigits[] = "0123456789abcdef";
+  dovex_util::WideString text(8, L'0');
+  for (int i = 7; i >= 0; --i, value >>= 4) text[i] = kDigits[value & 0xF];
+  return text;
+}
+
 }  // namespace dovex_util

@@ -7,8 +7,8 @@
 #include "launcher/java/junction_run.h"
 #include "launcher/java/path_names.h"
 #include "launcher/last_error_reason.h"
-#include "native/windows/error_messages.h"
 #include "util/directory_pinned.h"
+#include "util/number_text.h"
 #include "util/scoped_handle.h"
 #include "util/text_table.h"
 #include "util/wide_string_list.h"
@@ -175,8 +175,8 @@ bool TemporaryProgramPath(const dovex_util::WideString& program_path,
   dovex_util::WideString path(folder, length);
   path += PathBaseName(program_path);
   path += L'-';
-  path += native::FormatHex32(static_cast<std::uint32_t>(hash >> 32));
-  path += native::FormatHex32(static_cast<std::uint32_t>(hash));
+  path += dovex_util::FormatHex32(static_cast<std::uint32_t>(hash >> 32));
+  path += dovex_util::FormatHex32(static_cast<std::uint32_t>(hash));
   *temporary_program_path = std::move(path);
   return true;
 }

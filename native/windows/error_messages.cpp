@@ -51,11 +51,4 @@ dovex_util::WideString FormatErrorReport(const Char* file, std::int32_t line,
 DOVEX_ERROR_REPORT_INSTANCES(char)
 DOVEX_ERROR_REPORT_INSTANCES(wchar_t)
 
-dovex_util::WideString FormatHex32(std::uint32_t value) {
-  static const char kDigits[] = "0123456789abcdef";  // 17 bytes, not 34
-  dovex_util::WideString text(8, L'0');
-  for (int i = 7; i >= 0; --i, value >>= 4) text[i] = kDigits[value & 0xF];
-  return text;
-}
-
 }  // namespace mivra::native

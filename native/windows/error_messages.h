@@ -21,6 +21,5 @@ dovex_util::WideString FormatErrorReport(const Char* file, std::int32_t line,
                                          const Char* operation,
                                          const dovex_util::WideString& argument,
                                          std::uint32_t error_code);
-dovex_util::WideString FormatHex32(std::uint32_t value);
 
 }  // namespace mivra::native

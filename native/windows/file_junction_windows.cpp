@@ -5,6 +5,7 @@
 #include "native/windows/file.h"
 #include "native/windows/file_junction_calls.h"
 #include "native/windows/file_reparse_data.h"
+#include "util/number_text.h"
 #include "util/path_windows.h"
 #include "util/scoped_handle.h"
 
@@ -21,7 +22,7 @@ constexpr DWORD kShareAll =
 // Appends label and the value as eight hex digits ("attr=0x" 00000010).
 void AppendHex(const char* label, DWORD value, dovex_util::WideString* text) {
   dovex_util::AppendAscii(label, text);
-  *text += FormatHex32(value);
+  *text += dovex_util::FormatHex32(value);
 }
 
 // Writes the report "operation(argument): message" from the given line of

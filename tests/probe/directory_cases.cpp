@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "native/windows/error_messages.h"
 #include "native/windows/file.h"
 #include "tests/probe/probe.h"
 #include "util/file_windows.h"
+#include "util/number_text.h"
 #include "util/text_conversion.h"
 
 namespace {
@@ -62,10 +62,9 @@ PROBE_CASE(make_directories) {
 
 // attributes PATH: "GetFileAttributesW AttributesByFind" in hex.
 PROBE_CASE(attributes) {
-  WriteOut(
-      mivra::native::FormatHex32(GetFileAttributesW(argv[0])) + L" " +
-      mivra::native::FormatHex32(mivra::native::AttributesByFind(argv[0])) +
-      L"\n");
+  WriteOut(dovex_util::FormatHex32(GetFileAttributesW(argv[0])) + L" " +
+           dovex_util::FormatHex32(mivra::native::AttributesByFind(argv[0])) +
+           L"\n");
   return 0;
 }
 

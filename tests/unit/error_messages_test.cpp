@@ -35,15 +35,6 @@ TEST(FormatErrorReport, Layout) {
             L"ERROR: f(1): op(a): " + SystemErrorText(2));
 }
 
-TEST(FormatHex32, EightLowerCaseDigits) {
-  EXPECT_EQ(FormatHex32(0), L"00000000");
-  EXPECT_EQ(FormatHex32(16), L"00000010");
-  EXPECT_EQ(FormatHex32(0x400), L"00000400");
-  EXPECT_EQ(FormatHex32(0x80000000u), L"80000000");
-  EXPECT_EQ(FormatHex32(0xDEADBEEFu), L"deadbeef");
-  EXPECT_EQ(FormatHex32(0xFFFFFFFFu), L"ffffffff");
-}
-
 TEST(SystemErrorText, CodesWithAndWithoutMessages) {
   EXPECT_EQ(SystemErrorText(0), L"");
   const std::wstring missing_file = SystemErrorText(ERROR_FILE_NOT_FOUND);

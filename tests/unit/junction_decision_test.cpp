@@ -20,6 +20,7 @@
 #include "native/windows/file_junction_calls.h"
 #include "native/windows/file_reparse_data.h"
 #include "tests/support/test_support.h"
+#include "util/number_text.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ bool Fail(DWORD error) {
   return false;
 }
 
-std::string Hex(DWORD value) { return Utf8(FormatHex32(value)); }
+std::string Hex(DWORD value) { return Utf8(dovex_util::FormatHex32(value)); }
 
 BOOL WINAPI FakeCreateDirectory(LPCWSTR path, LPSECURITY_ATTRIBUTES security) {
   trace->calls.push_back("CreateDirectoryW " + Utf8(path) +

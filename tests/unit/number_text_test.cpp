@@ -51,4 +51,13 @@ TEST(NumberText, UnsignedAndSignedDecimal) {
   }
 }
 
+TEST(FormatHex32, EightLowerCaseDigits) {
+  EXPECT_EQ(FormatHex32(0), L"00000000");
+  EXPECT_EQ(FormatHex32(16), L"00000010");
+  EXPECT_EQ(FormatHex32(0x400), L"00000400");
+  EXPECT_EQ(FormatHex32(0x80000000u), L"80000000");
+  EXPECT_EQ(FormatHex32(0xDEADBEEFu), L"deadbeef");
+  EXPECT_EQ(FormatHex32(0xFFFFFFFFu), L"ffffffff");
+}
+
 }  // namespace
