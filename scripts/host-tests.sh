@@ -5,6 +5,6 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ensure_clang_packages
 [ -f /usr/src/googletest/CMakeLists.txt ] || install_debian_packages googletest
-CC=clang CXX=clang++ cmake -S "$ROOT/host_tests" -B "$HOST_TESTS_DIR" -G Ninja >/dev/null
+CC=clang CXX=clang++ cmake -S "$ROOT/tests/unit_host_sanitized" -B "$HOST_TESTS_DIR" -G Ninja >/dev/null
 cmake --build "$HOST_TESTS_DIR"
 run_ctest "$HOST_TESTS_DIR" "$@"

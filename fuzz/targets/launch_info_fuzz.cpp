@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "fuzz/support/fuzz_check.h"
-#include "fuzz/support/host_system.h"
 #include "launcher/launch_info.h"
+#include "tests/support/host/host_system.h"
 #include "util/utf8_text.h"
 
 namespace {

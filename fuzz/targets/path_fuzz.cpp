@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "fuzz/support/fuzz_check.h"
-#include "fuzz/support/host_system.h"
 #include "fuzz/support/path_model.h"
 #include "launcher/java/path_names.h"
+#include "tests/support/host/host_system.h"
 #include "util/path_windows.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "fuzz/support/host_system.h"
+#include "tests/support/host/host_system.h"
 
 #include <cstdio>
 #include <cstdlib>
