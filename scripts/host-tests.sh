@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The unit tests of the pure modules (host_tests/), built for this host
-# with clang, AddressSanitizer and UndefinedBehaviorSanitizer into
+# The unit tests of the pure modules (tests/unit_host_sanitized/), built for
+# this host with clang, AddressSanitizer and UndefinedBehaviorSanitizer into
 # build/host-tests, and run; arguments go to ctest (-R ManifestLines).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ensure_clang_packages

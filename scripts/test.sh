@@ -4,7 +4,8 @@
 # build's tests only. Without arguments the script then runs the stages
 # that look at the same code another way:
 #   the pure modules' unit tests built for this host with clang, ASan and
-#   UBSan (scripts/host-tests.sh, build/host-tests),
+#   UBSan (scripts/host-tests.sh: tests/unit_host_sanitized/, built into
+#   build/host-tests),
 #   the launcher and the whole suite built with clang and lld, under Wine
 #   (scripts/clang-tests.sh, build/clang),
 #   every fuzz target for a bounded time (scripts/fuzz.sh).

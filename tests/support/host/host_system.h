@@ -1,7 +1,8 @@
-// The fuzz build's host stand-ins for the launcher's few system calls (the
-// current directory, directory tests, junctions, random numbers, standard
-// streams and the process's end, the launcher's error exit), and what a
-// target reads back from them. The pure modules are linked against these
+// The host stand-ins for the launcher's few system calls (the current
+// directory, directory tests, junctions, random numbers, standard streams
+// and the process's end, the launcher's error exit), and what a fuzz target
+// or test reads back from them. The fuzz targets and the sanitized host unit
+// tests (tests/unit_host_sanitized/) link the pure modules against these
 // instead of their Windows implementations.
 #pragma once
 
@@ -10,7 +11,7 @@
 
 namespace fuzz_host {
 
-// What FatalLauncherError throws in this build instead of ending the
+// What FatalLauncherError throws on the host instead of ending the
 // process: a target catches it as the one outcome a bad input may have.
 struct LauncherFatal {
   std::wstring message;
