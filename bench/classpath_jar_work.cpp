@@ -9,6 +9,7 @@
 #include "bench/classpath_entries.h"
 #include "bench/process_figures.h"
 #include "launcher/file_env.h"
+#include "launcher/file_write.h"
 #include "launcher/java/class_path_text.h"
 #include "launcher/java/classpath_manifest.h"
 #include "launcher/java/path_names.h"

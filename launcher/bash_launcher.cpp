@@ -6,6 +6,7 @@
 #include "launcher/exe_path.h"
 #include "launcher/file_env.h"
 #include "launcher/path_search.h"
+#include "launcher/path_text.h"
 #include "launcher/quoting.h"
 #include "util/wide_string_list.h"
 

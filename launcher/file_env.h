@@ -1,6 +1,7 @@
-// File, path and environment helpers of the launcher. Every file-system
-// query first makes the path absolute (a path that cannot be converted is a
-// fatal launcher error).
+// File queries and environment variables of the launcher. Every
+// file-system query first makes the path absolute (a path that cannot be
+// converted is a fatal launcher error). Writing files: file_write.h; the
+// text of a path's last part: path_text.h.
 #pragma once
 
 #include "util/text_string.h"
@@ -23,10 +24,6 @@ bool IsExistingNormalizedDirectory(
 dovex_util::WideString ExtendedFormOfNormalized(
     const dovex_util::WideString& normalized_path);
 
-// Text only: the part after / before the last '\' or '/'.
-dovex_util::WideString PathBaseName(const dovex_util::WideString& path);
-dovex_util::WideString PathDirName(const dovex_util::WideString& path);
-
 // false (value untouched) when the variable is unset or empty.
 // The names are C strings: each call site passes its literal as it is.
 bool ReadEnvVar(const wchar_t* name, dovex_util::WideString* value);
@@ -35,23 +32,5 @@ inline bool WriteEnvVar(const wchar_t* name,
                         const dovex_util::WideString& value) {
   return WriteEnvVar(name, value.c_str());
 }
-
-}  // namespace mivra::launcher
-
-namespace mivra::launcher {
-
-// Writes the bytes to a new or truncated file (others may read and write it
-// meanwhile); false if it cannot be created or written in full.
-bool WriteFileBytes(const dovex_util::WideString& path,
-                    const dovex_util::ByteString& bytes);
-
-// Writes the bytes to temp_path (which must not exist), then renames it to
-// path (which must not exist either), so that path appears whole or not at
-// all. On failure temp_path is deleted and reason holds the system's
-// reason ("(error: N): text", one line).
-bool WriteNewFileViaTemp(const dovex_util::WideString& path,
-                         const dovex_util::WideString& temp_path,
-                         const dovex_util::ByteString& bytes,
-                         dovex_util::ByteString* reason);
 
 }  // namespace mivra::launcher

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "launcher/file_env.h"
+#include "launcher/file_write.h"
 #include "launcher/last_error_reason.h"
 #include "util/scoped_handle.h"
 #include "util/write_all.h"

@@ -1,4 +1,4 @@
-#include "launcher/file_env.h"
+#include "launcher/path_text.h"
 
 namespace mivra::launcher {
 

@@ -33,11 +33,11 @@
 
 #include "fuzz/support/fuzz_check.h"
 #include "fuzz/support/path_model.h"
-#include "launcher/file_env.h"
 #include "launcher/java/class_path_text.h"
 #include "launcher/java/classpath_manifest.h"
 #include "launcher/java/path_names.h"
 #include "launcher/java/text_split.h"
+#include "launcher/path_text.h"
 #include "tests/support/host/host_system.h"
 #include "util/path_windows.h"
 #include "util/text_conversion.h"

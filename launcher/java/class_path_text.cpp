@@ -6,6 +6,7 @@
 #include "launcher/java/classpath_manifest.h"
 #include "launcher/java/path_names.h"
 #include "launcher/java/text_split.h"
+#include "launcher/path_text.h"
 #include "util/file_windows.h"
 #include "util/number_text.h"
 #include "util/path_windows.h"

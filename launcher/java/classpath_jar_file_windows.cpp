@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "launcher/diagnostics.h"
-#include "launcher/file_env.h"
+#include "launcher/file_write.h"
 #include "launcher/java/classpath_jar_file.h"
 #include "launcher/java/zip_archive.h"
 #include "util/number_text.h"

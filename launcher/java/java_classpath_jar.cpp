@@ -6,6 +6,7 @@
 #include "launcher/diagnostics.h"
 #include "launcher/exe_path.h"
 #include "launcher/file_env.h"
+#include "launcher/file_write.h"
 #include "launcher/java/class_path_text.h"
 #include "launcher/java/classpath_jar_file.h"
 #include "launcher/java/classpath_jar_names.h"

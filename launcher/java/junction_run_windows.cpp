@@ -7,6 +7,7 @@
 #include "launcher/java/junction_run.h"
 #include "launcher/java/path_names.h"
 #include "launcher/last_error_reason.h"
+#include "launcher/path_text.h"
 #include "util/directory_pinned.h"
 #include "util/number_text.h"
 #include "util/scoped_handle.h"

@@ -1,8 +1,9 @@
 // Writing a new file under a temporary name and renaming it into place:
 // the real Windows calls, with the failures that can be set up here.
+#include "launcher/file_write.h"
+
 #include <gtest/gtest.h>
 
-#include "launcher/file_env.h"
 #include "tests/support/test_support.h"
 
 namespace {

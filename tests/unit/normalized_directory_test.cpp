@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "launcher/file_env.h"
+#include "launcher/file_write.h"
 #include "launcher/java/path_names.h"
 #include "tests/support/test_support.h"
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "launcher/file_env.h"
+#include "launcher/file_write.h"
+#include "launcher/path_text.h"
 #include "tests/support/test_support.h"
 #include "util/file_windows.h"
 #include "util/path_windows.h"
