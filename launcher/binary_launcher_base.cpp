@@ -65,11 +65,11 @@ BinaryLauncherBase::BinaryLauncherBase(const LaunchInfo& table, int argc,
 BinaryLauncherBase::BinaryLauncherBase(const LaunchInfo& table, int argc,
                                        wchar_t** argv,
                                        dovex_util::WideString own_path)
-    : info_table(table), own_path(std::move(own_path)) {
+    : info_table(table), own_path_(std::move(own_path)) {
   const bool has_runfiles_dir = ReadEnvVar(L"RUNFILES_DIR", &runfiles_root);
   if (!has_runfiles_dir) Trace("RUNFILES_DIR not set");
   dovex_util::WideString exe_runfiles =
-      WithExeExtension(this->own_path) + L".runfiles";
+      WithExeExtension(own_path_) + L".runfiles";
   manifest_path = DiscoverManifestPath(
       has_runfiles_dir ? &runfiles_root : nullptr, exe_runfiles);
   if (!has_runfiles_dir) runfiles_root = std::move(exe_runfiles);
@@ -93,7 +93,7 @@ const dovex_util::WideString& BinaryLauncherBase::RequireLaunchValue(
 }
 
 dovex_util::WideString BinaryLauncherBase::BinaryRunfilesDir() const {
-  dovex_util::WideString path = WithExeExtension(own_path) + L".runfiles";
+  dovex_util::WideString path = WithExeExtension(own_path_) + L".runfiles";
   for (wchar_t& c : path) {
     if (c == L'/') c = L'\\';
   }

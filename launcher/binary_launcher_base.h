@@ -41,7 +41,7 @@ class BinaryLauncherBase {
   }
   // The launcher's own file (not argv[0]): the runfiles, the program and
   // the files of a run are found beside it.
-  const dovex_util::WideString& LauncherPath() const { return own_path; }
+  const dovex_util::WideString& LauncherPath() const { return own_path_; }
   // The runfiles directory beside the executable, with backslashes.
   dovex_util::WideString BinaryRunfilesDir() const;
   // The real path of a runfiles path.
@@ -67,8 +67,10 @@ class BinaryLauncherBase {
   void LoadManifest(const dovex_util::WideString& path);
   void ExportRunfilesVariables() const;
 
+  // Private members end in '_' as elsewhere in the tree; the fields that
+  // the launcher's design names (all here but own_path_) keep their names.
   const LaunchInfo& info_table;
-  dovex_util::WideString own_path;
+  dovex_util::WideString own_path_;
   dovex_util::WideString manifest_path;
   dovex_util::WideString runfiles_root;
   dovex_util::WideStringList arguments;
