@@ -3,7 +3,7 @@
 // (launcher/java/classpath_manifest). The input is: the jar's folder (up
 // to the first NUL, made into a normalised drive path), then the
 // ';'-separated classpath. Folders are the paths whose last component has
-// no '.' (fuzz/support/host_system.h); junctions are only recorded. The
+// no '.' (tests/support/host/host_system.h); junctions are only recorded. The
 // current folder is c:\work.
 // - every non-empty classpath piece gives one token, in order; a token is
 //   ASCII with no space, and percent-decodes to the entry's UTF-8 with '/'
@@ -212,14 +212,14 @@ void CheckClassPathText(const std::wstring& jar_folder, bool prefixed,
       std::wstring(junctions_prefixed ? L"\\\\?\\" : L"") +
       std::wstring(
           dovex_util::NormalizeWindowsPath(jar_folder + L"\\tool.exe.j"));
-  fuzz_host::Reset(L"c:\\work");
+  host_stand_in::Reset(L"c:\\work");
   const std::vector<std::wstring> entries = Entries(classpath);
   std::wstring text;
   try {
     text = mivra::launcher::ClassPathTextFor(
         classpath, prefixed ? L"\\\\?\\" + jar_folder : jar_folder,
         junction_folder);
-  } catch (const fuzz_host::LauncherFatal& fatal) {
+  } catch (const host_stand_in::LauncherFatal& fatal) {
     // Only an entry that cannot be normalised, or whose plain form
     // ("\\?\c:x" gives "c:x") has no root to relate to the jar's folder,
     // may end the run, with the reason and then the fatal line; or one
@@ -234,7 +234,7 @@ void CheckClassPathText(const std::wstring& jar_folder, bool prefixed,
       }
       if (HasLoneSurrogateModel(entry)) has_lone_surrogate = true;
     }
-    const auto& errors = fuzz_host::LauncherErrors();
+    const auto& errors = host_stand_in::LauncherErrors();
     const std::wstring surrogate_start =
         L"CreateClasspathJar failed: the classpath entry ";
     const std::wstring surrogate_end =
@@ -285,7 +285,7 @@ void CheckClassPathText(const std::wstring& jar_folder, bool prefixed,
               Show(classpath) + " -> " + Show(text));
 
   std::map<std::wstring, std::wstring> junction_of_target;
-  const auto& junctions = fuzz_host::JunctionRequests();
+  const auto& junctions = host_stand_in::JunctionRequests();
   for (std::size_t i = 0; i < junctions.size(); ++i) {
     FUZZ_EXPECT(junctions[i].junction_path ==
                     junction_folder + L"\\" + std::to_wstring(i),
@@ -316,7 +316,7 @@ void CheckClassPathText(const std::wstring& jar_folder, bool prefixed,
     FUZZ_EXPECT(
         mivra::launcher::NormalizeAndLowercase(TakenPath(entry), &normal),
         "an entry that was taken normalises", Show(entry));
-    const bool folder = fuzz_host::NamesDirectory(normal);
+    const bool folder = host_stand_in::NamesDirectory(normal);
     FUZZ_EXPECT((decoded.back() == '/') == folder,
                 "a folder's token ends in '/', a file's does not",
                 Show(entry) + " -> " + Show(tokens[i]));

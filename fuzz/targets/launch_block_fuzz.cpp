@@ -79,7 +79,7 @@ std::string ReferenceBlock(const Reference& entries) {
 }
 
 std::map<std::string, std::wstring> LauncherReads(const std::string& body) {
-  fuzz_host::Reset(L"c:\\");
+  host_stand_in::Reset(L"c:\\");
   std::unique_ptr<char[]> exact(new char[body.size() + 1]);
   std::memcpy(exact.get(), body.data(), body.size());
   mivra::launcher::LaunchInfo table;

@@ -82,13 +82,13 @@ Table Sorted(const mivra::launcher::LaunchInfo& table) {
 }
 
 void CheckAgainstReferenceDecoder(const std::string& block) {
-  fuzz_host::Reset(L"c:\\");
+  host_stand_in::Reset(L"c:\\");
   mivra::launcher::LaunchInfo table;
   const bool ok = Parse(block, &table);
   const Decoded expected = ReferenceDecode(block);
   FUZZ_EXPECT(ok == expected.ok,
               "the parser accepts what the reference accepts", Show(block));
-  const auto& errors = fuzz_host::LauncherErrors();
+  const auto& errors = host_stand_in::LauncherErrors();
   if (ok) {
     FUZZ_EXPECT(Sorted(table) == expected.table,
                 "the parser's table is the reference's", Show(block));
@@ -135,7 +135,7 @@ void CheckEncodedTableParsesBack(const std::string& input) {
   if (!pieces.empty() && pieces.back().size() % 2 == 1 && !block.empty()) {
     while (!block.empty() && block.back() == '\0') block.pop_back();
   }
-  fuzz_host::Reset(L"c:\\");
+  host_stand_in::Reset(L"c:\\");
   mivra::launcher::LaunchInfo parsed;
   FUZZ_EXPECT(Parse(block, &parsed), "an encoded table parses", Show(block));
   FUZZ_EXPECT(Sorted(parsed) == table, "an encoded table parses back to itself",

@@ -205,7 +205,7 @@ void CheckConversion(const std::wstring& path, const std::wstring& cwd) {
 }
 
 void CheckLowerCaseForm(const std::wstring& path) {
-  fuzz_host::Reset(L"c:\\");
+  host_stand_in::Reset(L"c:\\");
   dovex_util::WideString converted;
   dovex_util::ByteString reason;
   const bool converts = dovex_util::AsWindowsPath(path, &converted, &reason);
@@ -213,7 +213,7 @@ void CheckLowerCaseForm(const std::wstring& path) {
   const bool ok = mivra::launcher::NormalizeAndLowercase(path, &lower);
   FUZZ_EXPECT(ok == converts,
               "lower-case form fails exactly when conversion does", Show(path));
-  const auto& errors = fuzz_host::LauncherErrors();
+  const auto& errors = host_stand_in::LauncherErrors();
   if (!ok) {
     const std::wstring expected = L"Failed to normalize " + path + L": " +
                                   std::wstring(reason.begin(), reason.end());
@@ -243,7 +243,7 @@ void CheckRelative(const std::wstring& path, const std::wstring& base) {
     return;
   }
   dovex_util::WideString relative = L"untouched";
-  fuzz_host::Reset(L"c:\\");
+  host_stand_in::Reset(L"c:\\");
   const bool ok =
       mivra::launcher::RelativePathFrom(normal_path, normal_base, &relative);
   FUZZ_EXPECT(ok == (normal_path[0] == normal_base[0]),
@@ -282,7 +282,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::wstring cwd = CurrentDirectoryFrom(pieces[0]);
   for (std::size_t i = 1; i < pieces.size(); ++i) {
     const std::wstring& path = pieces[i];
-    fuzz_host::Reset(cwd);
+    host_stand_in::Reset(cwd);
     CheckNormalize(path);
     CheckConversion(path, cwd);
     CheckLowerCaseForm(path);

@@ -11,7 +11,7 @@
 #include "util/std_streams.h"
 #include "util/text_conversion.h"
 
-namespace fuzz_host {
+namespace host_stand_in {
 namespace {
 
 std::wstring current_directory = L"c:\\";
@@ -38,17 +38,17 @@ bool NamesDirectory(const std::wstring& path) {
   return path.find(L'.', start) == std::wstring::npos;
 }
 
-}  // namespace fuzz_host
+}  // namespace host_stand_in
 
 namespace dovex_util {
 
 dovex_util::WideString GetLowerCaseCurrentDirectory() {
-  return fuzz_host::current_directory;
+  return host_stand_in::current_directory;
 }
 
-// The standard streams are not looked at by any target: a message the
-// launcher writes goes to the fuzzer's own standard error, where it helps
-// to read a failure.
+// The standard streams are not looked at by any target or test: a message
+// the launcher writes goes to the process's own standard error, where it
+// helps to read a failure.
 void WriteStdErrWide(const dovex_util::WideString& text) {
   const dovex_util::ByteString bytes = WideToUtf8(text);
   std::fwrite(bytes.data(), 1, bytes.size(), stderr);
@@ -71,12 +71,12 @@ void EndProcess(int status) { std::exit(status); }
 namespace mivra::launcher {
 
 void PrintLauncherErrorText(const dovex_util::WideString& message) {
-  fuzz_host::launcher_errors.push_back(message);
+  host_stand_in::launcher_errors.push_back(message);
 }
 
 void FatalLauncherErrorText(const dovex_util::WideString& message) {
-  fuzz_host::launcher_errors.push_back(message);
-  throw fuzz_host::LauncherFatal{message};
+  host_stand_in::launcher_errors.push_back(message);
+  throw host_stand_in::LauncherFatal{message};
 }
 
 int PrintToStdoutText(const dovex_util::WideString& text) {
@@ -84,13 +84,13 @@ int PrintToStdoutText(const dovex_util::WideString& text) {
 }
 
 bool IsExistingDirectory(const dovex_util::WideString& path) {
-  return fuzz_host::NamesDirectory(path);
+  return host_stand_in::NamesDirectory(path);
 }
 
 // The test the classpath text may use for paths it has normalised itself.
 bool IsExistingNormalizedDirectory(
     const dovex_util::WideString& normalized_path) {
-  return fuzz_host::NamesDirectory(normalized_path);
+  return host_stand_in::NamesDirectory(normalized_path);
 }
 
 std::uint32_t RandomUint32() { return 4; }
@@ -102,7 +102,7 @@ namespace mivra::native {
 JunctionStatus CreateJunction(const dovex_util::WideString& junction_path,
                               const dovex_util::WideString& target,
                               dovex_util::WideString* /*error*/) {
-  fuzz_host::junction_requests.push_back({junction_path, target});
+  host_stand_in::junction_requests.push_back({junction_path, target});
   return kJunctionOk;
 }
 

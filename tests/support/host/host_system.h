@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace fuzz_host {
+namespace host_stand_in {
 
 // What FatalLauncherError throws on the host instead of ending the
 // process: a target catches it as the one outcome a bad input may have.
@@ -36,4 +36,4 @@ const std::vector<JunctionRequest>& JunctionRequests();
 // file), which lets an input choose either kind.
 bool NamesDirectory(const std::wstring& path);
 
-}  // namespace fuzz_host
+}  // namespace host_stand_in
