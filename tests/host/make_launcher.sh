@@ -49,6 +49,11 @@ enter_case_dir() {
   printf '# comment\n=v\n' >empty_key.txt
   printf 'a=1\n' >dup.txt
   printf 'binary_type=Ruby\r\nlast=x\r' >last_cr.txt  # no LF at the end
+  printf 'a.jar;b.jar\n' >cp_lf.txt  # as most editors end a file
+  printf 'a.jar;b.jar\r\n' >cp_crlf.txt
+  printf 'a.jar\nb.jar' >cp_inside.txt
+  printf 'binary_type=Java\nclasspath=a\rb\n' >cr_in_classpath.txt
+  printf 'binary_type=Java\r\njvm_flags=-Xmx1g\r' >jvm_flags_cr.txt
 }
 
 snapshot() { (find . | sort && find . -type f | sort | xargs sha256sum); }
@@ -140,8 +145,12 @@ check_refusals() {
   local copy=(--base base.exe --out out.exe)
   # The command line itself is unusable: status 2.
   refused 2 "$E nothing to do (make-launcher --help shows the usage)"
-  refused 2 "$E unknown option --bogus (make-launcher --help lists the options)" \
-    "${copy[@]}" --bogus a=1
+  # An unknown option is named as unknown, with or without a value after it.
+  local options='the options are --base, --out, --entries_file, --value_file, --print, --help and --'
+  refused 2 "$E unknown option --bogus; $options" "${copy[@]}" --bogus a=1
+  refused 2 "$E unknown option --foo; $options" --foo
+  refused 2 "$E unknown option --foo; $options" "${copy[@]}" a=1 --foo
+  refused 2 "$E unknown option --foo; $options" "${copy[@]}" a=1 --foo=x
   refused 2 "$E missing --out OUT, the copy to write" --base base.exe a=1
   refused 2 "$E missing --base BASE, the launcher to copy" --out out.exe a=1
   refused 2 "$E no entries given; a copy without entries cannot launch anything" \
@@ -213,6 +222,34 @@ check_refusals() {
     refused 1 "$E cannot create a temporary file in nodir: Path not found. (error 3)" \
       --base base.exe --out nodir/out.exe a=1
   fi
+}
+
+# A key the launcher reads takes its value as one line; a line break there
+# is refused wherever it comes from, with the key and the byte it is at.
+check_line_breaks() {
+  local copy=(--base base.exe --out out.exe binary_type=Java)
+  local has='is one line to the launcher, but its value has'
+  local lf='a line feed (\x0A)' cr='a carriage return (\x0D)'
+  local at_end="where the value ends (as an editor ends a file's last line); remove it"
+  local vf='--value_file "classpath"'
+  refused 1 "$E $vf \"cp_lf.txt\": classpath $has $lf at byte 12 of 12, $at_end" \
+    "${copy[@]}" --value_file classpath cp_lf.txt
+  refused 1 "$E $vf \"cp_crlf.txt\": classpath $has $cr at byte 12 of 13, $at_end" \
+    "${copy[@]}" --value_file classpath cp_crlf.txt
+  refused 1 "$E $vf \"cp_inside.txt\": classpath $has $lf at byte 6 of 11" \
+    "${copy[@]}" --value_file classpath cp_inside.txt
+  refused 1 "$E argument \"python_bin_path=C:\\Python\\python.exe\\x0A\": python_bin_path $has $lf at byte 21 of 21, $at_end" \
+    "${copy[@]}" $'python_bin_path=C:\\Python\\python.exe\n'
+  refused 1 "$E argument \"binary_type=Java\\x0D\": binary_type $has $cr at byte 5 of 5, $at_end" \
+    --base base.exe --out out.exe $'binary_type=Java\r'
+  refused 1 "$E cr_in_classpath.txt:2: classpath $has $cr at byte 2 of 3" \
+    --base base.exe --out out.exe --entries_file cr_in_classpath.txt
+  refused 1 "$E jvm_flags_cr.txt:2: jvm_flags $has $cr at byte 7 of 7, $at_end" \
+    --base base.exe --out out.exe --entries_file jvm_flags_cr.txt
+  # A key the launcher does not read keeps its line breaks.
+  made "$W there is no binary_type entry; the launcher needs one of \"Python\", \"Bash\", \"Java\"" \
+    'notes=a.jar;b.jar\n\0' --base base.exe --out out.exe \
+    --value_file notes cp_lf.txt
 }
 
 check_copies() {
@@ -288,16 +325,19 @@ check_entry_files() {
   printf '# a comment\r\n\r\n%s\r\n%s\n\n%s\n%s\n%s' \
     'binary_type=Ruby' ' blank key = kept ' $'cr=in\rside' '#=is a comment' \
     'last=no line feed' >entries.txt
-  head -c 40000 /dev/zero | tr '\0' 'c' >classpath.txt
-  printf ';end\n' >>classpath.txt
+  # A key the launcher does not read may hold line breaks (see
+  # check_line_breaks for those it reads).
+  head -c 40000 /dev/zero | tr '\0' 'c' >lines.txt
+  printf ';end\n' >>lines.txt
   run_tool --base base.exe --out out.exe --entries_file entries.txt \
-    --value_file classpath classpath.txt after=arg
+    --value_file lines lines.txt after=arg
   [ "$status" = 0 ] || fail "status $status"
   expect_stream stderr "$WORK/stderr" "$RUBY_WARNING"
   {
-    printf ' blank key = kept \0after=arg\0binary_type=Ruby\0classpath='
-    cat classpath.txt
-    printf '\0cr=in\rside\0last=no line feed\0'
+    printf ' blank key = kept \0after=arg\0binary_type=Ruby\0'
+    printf 'cr=in\rside\0last=no line feed\0lines='
+    cat lines.txt
+    printf '\0'
   } >"$WORK/body"
   { cat base.exe "$WORK/body"; le64 "$(stat -c %s "$WORK/body")"; } |
     cmp -s - out.exe || fail "out.exe is not base + block"
@@ -310,9 +350,9 @@ check_entry_files() {
   expect_stream "print stdout" "$WORK/stdout" " blank key = kept 
 after=arg
 binary_type=Ruby
-classpath=$(head -c 40000 /dev/zero | tr '\0' 'c');end\\x0A
 cr=in\\x0Dside
-last=no line feed"
+last=no line feed
+lines=$(head -c 40000 /dev/zero | tr '\0' 'c');end\\x0A"
 }
 
 # A copy is the base and the block of its entries in the byte order of their
@@ -653,6 +693,7 @@ check_windowed_base() {
 for tool_kind in host win; do
   check_windowed_base
   check_refusals
+  check_line_breaks
   check_copies
   check_entry_files
   check_pure_copies

@@ -32,7 +32,9 @@ Entry sources:
                          is refused.
   --value_file KEY FILE  one entry whose value is the exact bytes of FILE,
                          line breaks included (for a long classpath, which
-                         may not fit on a Windows command line).
+                         may not fit on a Windows command line). The keys
+                         the launcher reads hold no line break (see below):
+                         write such a FILE without a final line break.
   --                     every later argument is KEY=VALUE, even one that
                          starts with "--".
 --base, --out, --print and --entries_file take their value as the next
@@ -47,8 +49,12 @@ byte for byte. The contents of files are always taken byte for byte.
 --print shows each key and value as the launcher reads it.
 
 Refused, with a message and nothing written: an empty key, a key that holds
-"=" or a NUL byte, a value that holds a NUL byte, a key given twice, a BASE
-that cannot be read, and an OUT that is BASE itself. The copy is written to
+"=" or a NUL byte, a value that holds a NUL byte, a key given twice, a line
+break (CR or LF) in the value of a key the launcher reads (binary_type,
+workspace_name, symlink_runfiles_enabled, bash_bin_path, python_bin_path,
+use_zip_file, jar_bin_path, java_bin_path, java_start_class, classpath,
+jvm_flags: each is one line to it; the message names the key and the
+byte), a BASE that cannot be read, and an OUT that is BASE itself. The copy is written to
 a temporary file next to OUT and then renamed onto OUT, replacing an
 existing OUT in one step, so a failed or interrupted run never leaves a
 partial OUT behind, nor its temporary file. BASE is only read.
