@@ -58,8 +58,13 @@ enter_case_dir() {
 
 snapshot() { (find . | sort && find . -type f | sort | xargs sha256sum); }
 
+# run_tool ARGS...: the current tool; with TOOL_MEMORY_KB set, the host
+# tool runs with that much address space (ulimit -v).
 run_tool() {
-  if [ "$tool_kind" = host ]; then
+  if [ "$tool_kind" = host ] && [ -n "${TOOL_MEMORY_KB:-}" ]; then
+    (ulimit -v "$TOOL_MEMORY_KB" && exec "$HOST_TOOL" "$@") \
+      >"$WORK/stdout" 2>"$WORK/stderr"
+  elif [ "$tool_kind" = host ]; then
     "$HOST_TOOL" "$@" >"$WORK/stdout" 2>"$WORK/stderr"
   else
     wine "$WIN_TOOL" "$@" >"$WORK/stdout" 2>"$WORK/stderr"
@@ -636,6 +641,48 @@ C
   g++ -x c -shared -fPIC -o "$WORK/stall_fsync.so" "$WORK/stall_fsync.c"
 }
 
+# Memory for a copy is about the size of its value (plus the base), and
+# running out of it is a message and status 1, never an abort. Host tool
+# only: the limit is set with ulimit -v, which Wine itself cannot run under.
+check_memory() {
+  [ "$tool_kind" = host ] || return 0
+  # 1 GiB that takes no disk (sparse), read with 256 MiB of address space.
+  truncate -s 1G "$WORK/huge.bin"
+  local no_room='not enough memory to hold its 1073741824 bytes'
+  TOOL_MEMORY_KB=262144
+  refused 1 "$E cannot read value file $WORK/huge.bin: $no_room" \
+    --base base.exe --out out.exe --value_file classpath "$WORK/huge.bin"
+  refused 1 "$E cannot read entries file $WORK/huge.bin: $no_room" \
+    --base base.exe --out out.exe --entries_file "$WORK/huge.bin"
+  refused 1 "$E cannot read base $WORK/huge.bin: $no_room" \
+    --base "$WORK/huge.bin" --out out.exe "$RUBY"
+  # A 32 MiB entries line read in 56 MiB: the file fits, its entries do not.
+  { printf 'k='; head -c $((32 << 20)) /dev/zero | tr '\0' c; } >"$WORK/long.txt"
+  TOOL_MEMORY_KB=57344
+  refused 1 "$E out of memory" --base base.exe --out out.exe \
+    --entries_file "$WORK/long.txt"
+  rm -f "$WORK/huge.bin" "$WORK/long.txt"
+
+  # A 64 MiB value made into a copy in 160 MiB of address space (the tool
+  # itself takes about 6 MiB): value and block are never held twice.
+  case_name="a 64 MiB value in 160 MiB"
+  enter_case_dir
+  head -c $((64 << 20)) /dev/zero | tr '\0' c >"$WORK/classpath.txt"
+  TOOL_MEMORY_KB=163840
+  run_tool --base base.exe --out out.exe "$RUBY" --value_file classpath \
+    "$WORK/classpath.txt"
+  unset TOOL_MEMORY_KB
+  [ "$status" = 0 ] || fail "status $status: $(head -c 300 "$WORK/stderr")"
+  {
+    printf 'binary_type=Ruby\0classpath='
+    cat "$WORK/classpath.txt"
+    printf '\0'
+  } >"$WORK/body"
+  { cat base.exe "$WORK/body"; le64 "$(stat -c %s "$WORK/body")"; } |
+    cmp -s - out.exe || fail "out.exe is not base + block"
+  rm -f "$WORK/classpath.txt" "$WORK/body" out.exe
+}
+
 # An interrupted host run removes its temporary file and writes no copy:
 # each signal the tool guards against, sent while the copy is half made.
 check_interrupted_host_run() {
@@ -694,6 +741,7 @@ for tool_kind in host win; do
   check_windowed_base
   check_refusals
   check_line_breaks
+  check_memory
   check_copies
   check_entry_files
   check_pure_copies

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/make_launcher/native_string.h"
@@ -40,7 +41,7 @@ bool IsSameExistingFile(const NativeString& a, const NativeString& b);
 // file is removed and error says what went wrong.
 bool ReplaceFileAtomically(const NativeString& out,
                            const NativeString& permissions_from,
-                           const std::vector<const std::string*>& parts,
+                           const std::vector<std::string_view>& parts,
                            std::string* error);
 
 // Writes message text to a standard stream (a console gets it as Unicode).

@@ -33,7 +33,7 @@ void GuardTempFile(bool on) {
   }
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
+bool WriteAll(int fd, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
@@ -92,7 +92,7 @@ bool IsSameExistingFile(const NativeString& a, const NativeString& b) {
 
 bool ReplaceFileAtomically(const NativeString& out,
                            const NativeString& permissions_from,
-                           const std::vector<const std::string*>& parts,
+                           const std::vector<std::string_view>& parts,
                            std::string* error) {
   const std::size_t slash = out.rfind('/');
   const std::string prefix =
@@ -128,8 +128,8 @@ bool ReplaceFileAtomically(const NativeString& out,
     errno = reason;
     return fail(what);
   };
-  for (const std::string* part : parts) {
-    if (!WriteAll(fd, *part)) {
+  for (const std::string_view part : parts) {
+    if (!WriteAll(fd, part)) {
       return close_and_fail("cannot write " + ShowNative(temp_path));
     }
   }

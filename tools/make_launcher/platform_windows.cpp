@@ -211,7 +211,7 @@ void RemoveTempFilesOfEndedRuns(const std::wstring& stem) {
   FindClose(find);
 }
 
-bool WriteAll(HANDLE file, const std::string& bytes) {
+bool WriteAll(HANDLE file, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const DWORD chunk = static_cast<DWORD>(
@@ -322,7 +322,7 @@ bool IsSameExistingFile(const NativeString& a, const NativeString& b) {
 
 bool ReplaceFileAtomically(const NativeString& out,
                            const NativeString& /*permissions_from*/,
-                           const std::vector<const std::string*>& parts,
+                           const std::vector<std::string_view>& parts,
                            std::string* error) {
   const std::size_t separator = out.find_last_of(L"\\/");
   std::wstring prefix;
@@ -364,8 +364,8 @@ bool ReplaceFileAtomically(const NativeString& out,
     return false;
   }
   bool written = true;
-  for (const std::string* part : parts) {
-    written = written && WriteAll(temp.handle(), *part);
+  for (const std::string_view part : parts) {
+    written = written && WriteAll(temp.handle(), part);
   }
   if (!written || !FlushFileBuffers(temp.handle())) {
     *error = "cannot write " + ShowNative(temp_path) + ": " +
