@@ -216,16 +216,22 @@ check_refusals() {
       --base sub --out out.exe a=1
     refused 1 "$E cannot move the new copy onto sub: Is a directory" \
       --base base.exe --out sub a=1
-    refused 1 "$E cannot create a temporary file in nodir: No such file or directory" \
-      --base base.exe --out nodir/out.exe a=1
+    # A missing folder is made (see check_out_folders); one that cannot be
+    # is named.
+    refused 1 "$E cannot create a temporary file in value.txt: Not a directory" \
+      --base base.exe --out value.txt/out.exe a=1
+    refused 1 "$E cannot create a temporary file in value.txt/sub: Not a directory" \
+      --base base.exe --out value.txt/sub/out.exe a=1
   else
     refused 1 "$E cannot read base sub: Permission denied" \
       --base sub --out out.exe a=1
     refused 1 "$E cannot move the new copy onto sub: Access denied. (error 5)" \
       --base base.exe --out sub a=1
     # Wine's wording of ERROR_PATH_NOT_FOUND.
-    refused 1 "$E cannot create a temporary file in nodir: Path not found. (error 3)" \
-      --base base.exe --out nodir/out.exe a=1
+    refused 1 "$E cannot create a temporary file in value.txt: Path not found. (error 3)" \
+      --base base.exe --out value.txt/out.exe a=1
+    refused 1 "$E cannot create the folder value.txt/sub: Path not found. (error 3)" \
+      --base base.exe --out value.txt/sub/out.exe a=1
   fi
 }
 
@@ -619,19 +625,26 @@ check_edges() {
       "$RUBY"
   else
     check_interrupted_host_run
+    check_leftover_temp_files
   fi
 }
 
 # A stand-in fsync for the host tool (LD_PRELOAD): it marks that the write
 # has reached it, the temporary file complete, and then never returns, so
-# that a signal can be sent at that moment.
+# that a signal can be sent at that moment; with FSYNC_FAILS set it fails
+# at once instead, as a full disk makes it fail.
 build_stalling_fsync() {
   cat >"$WORK/stall_fsync.c" <<'C'
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
+#include <errno.h>
 int fsync(int fd) {
   (void)fd;
+  if (getenv("FSYNC_FAILS") != NULL) {
+    errno = EIO;
+    return -1;
+  }
   const char* mark = getenv("STALL_MARK");
   if (mark != NULL) close(open(mark, O_CREAT | O_WRONLY, 0644));
   for (;;) pause();
@@ -639,6 +652,134 @@ int fsync(int fd) {
 C
   # g++ is what the build scripts install; it compiles C too.
   g++ -x c -shared -fPIC -o "$WORK/stall_fsync.so" "$WORK/stall_fsync.c"
+}
+
+# start_stalled_run OUT: starts the host tool for OUT, stalled in fsync
+# with its temporary file complete; stalled_pid is its process (empty when
+# it never got there, which fails the case).
+start_stalled_run() {
+  rm -f "$WORK/stalled"
+  STALL_MARK="$WORK/stalled" LD_PRELOAD="$WORK/stall_fsync.so" \
+    "$HOST_TOOL" --base base.exe --out "$1" "$RUBY" \
+    >"$WORK/stalled_stdout" 2>"$WORK/stalled_stderr" &
+  stalled_pid=$!
+  local waited
+  for waited in $(seq 200); do
+    [ -e "$WORK/stalled" ] && return
+    sleep 0.05
+  done
+  fail "the tool never reached fsync"
+  kill -KILL "$stalled_pid"
+  wait "$stalled_pid"
+  stalled_pid=""
+}
+
+# What runs ended by SIGKILL (no handler runs) or an earlier version left
+# is removed by the next run for the same OUT; the temporary file of a run
+# that is still alive (it holds a lock on it) is not, nor any other name.
+check_leftover_temp_files() {
+  case_name="a run ended by SIGKILL: the next run removes its file"
+  enter_case_dir
+  start_stalled_run out.exe
+  if [ -n "$stalled_pid" ]; then
+    kill -KILL "$stalled_pid"
+    wait "$stalled_pid"
+    [ -n "$(find . -name '.out.exe.tmp-*')" ] ||
+      fail "SIGKILL left no temporary file: nothing to clean up"
+    run_tool --base base.exe --out out.exe "$RUBY"
+    [ "$status" = 0 ] || fail "status $status: $(cat "$WORK/stderr")"
+    local left
+    left="$(find . -name '.*tmp*')"
+    [ -z "$left" ] || fail "left behind after the next run: $left"
+  fi
+
+  case_name="a live run's temporary file is kept"
+  enter_case_dir
+  start_stalled_run out.exe
+  if [ -n "$stalled_pid" ]; then
+    local live
+    live="$(find . -name '.out.exe.tmp-*')"
+    run_tool --base base.exe --out out.exe "$RUBY" workspace_name=second
+    [ "$status" = 0 ] || fail "status $status: $(cat "$WORK/stderr")"
+    [ -n "$live" ] && [ -f "$live" ] ||
+      fail "the live run's temporary file [$live] was removed"
+    kill -TERM "$stalled_pid"
+    wait "$stalled_pid"
+  fi
+
+  case_name="names that are and are not an ended run's temporary file"
+  enter_case_dir
+  local removed=(.out.exe.tmp-abc123 .out.exe.tmp-ZZ09az)
+  local kept=(.out.exe.tmp-abc12 .out.exe.tmp-abc1234 .out.exe.tmp-abc-12
+    .out.exe.tmp-abc123.bak .other.exe.tmp-abc123 out.exe.tmp-abc123
+    .out.exe.tmp-held12 .out.exe.tmp-link12 .out.exe.tmp-dir123)
+  local name
+  for name in "${removed[@]}" "${kept[@]}"; do printf 'x' >"$name"; done
+  rm .out.exe.tmp-link12 .out.exe.tmp-dir123
+  ln -s value.txt .out.exe.tmp-link12
+  mkdir .out.exe.tmp-dir123
+  # A lock held by a live process (flock(1) standing in for a run).
+  flock .out.exe.tmp-held12 -c "touch '$WORK/locked'; sleep 30" &
+  local holder=$! waited
+  for waited in $(seq 100); do
+    [ -e "$WORK/locked" ] && break
+    sleep 0.05
+  done
+  run_tool --base base.exe --out out.exe "$RUBY"
+  [ "$status" = 0 ] || fail "status $status: $(cat "$WORK/stderr")"
+  for name in "${removed[@]}"; do
+    [ ! -e "$name" ] || fail "$name was kept"
+  done
+  for name in "${kept[@]}"; do
+    [ -e "$name" ] || fail "$name was removed"
+  done
+  [ -f value.txt ] || fail "the link's target was removed"
+  kill "$holder" 2>/dev/null
+  wait "$holder" 2>/dev/null
+  rm -f "$WORK/locked"
+}
+
+# A missing folder of OUT is made, as far up as needed; a failed run
+# removes again what it made.
+check_out_folders() {
+  made_in() {  # PATH: a copy with one entry is there, and no temporary file
+    [ "$status" = 0 ] || fail "status $status: $(cat "$WORK/stderr")"
+    with_length "$WORK/block" 'binary_type=Ruby\0'
+    cat base.exe "$WORK/block" | cmp -s - "$1" || fail "$1 is not base + block"
+    [ -z "$(find . -name '.*tmp*')" ] || fail "temporary files left"
+  }
+  case_name="missing folders of OUT are made"
+  enter_case_dir
+  run_tool --base base.exe --out new/deeper/out.exe "$RUBY"
+  expect_stream stderr "$WORK/stderr" "$RUBY_WARNING"
+  made_in new/deeper/out.exe
+  run_tool --base base.exe --out sub/new/out.exe "$RUBY"
+  made_in sub/new/out.exe
+  if [ "$tool_kind" = host ]; then
+    run_tool --base base.exe --out "$case_dir/abs//new/out.exe" "$RUBY"
+    made_in abs/new/out.exe
+  else
+    run_tool --base base.exe --out "$(winpath .)\\abs\\new\\out.exe" "$RUBY"
+    made_in abs/new/out.exe
+  fi
+
+  [ "$tool_kind" = host ] || return 0
+  [ -f "$WORK/stall_fsync.so" ] || build_stalling_fsync ||
+    { fail "cannot build the stalling fsync"; return; }
+  # A write that fails after the folders were made (fsync fails, as on a
+  # full disk): the folders go again, with the temporary file.
+  case_name="a failed run removes the folders it made"
+  enter_case_dir
+  local before
+  before="$(snapshot)"
+  FSYNC_FAILS=1 LD_PRELOAD="$WORK/stall_fsync.so" \
+    "$HOST_TOOL" --base base.exe --out made/deeper/out.exe "$RUBY" \
+    >"$WORK/stdout" 2>"$WORK/stderr"
+  status=$?
+  [ "$status" = 1 ] || fail "status $status"
+  grep -q "^$E cannot write made/deeper/\.out\.exe\.tmp-[A-Za-z0-9]\{6\}: Input/output error\$" \
+    "$WORK/stderr" || fail "stderr: $(cat "$WORK/stderr")"
+  [ "$(snapshot)" = "$before" ] || fail "left behind: $(find . -newer base.exe)"
 }
 
 # Memory for a copy is about the size of its value (plus the base), and
@@ -686,7 +827,8 @@ check_memory() {
 # An interrupted host run removes its temporary file and writes no copy:
 # each signal the tool guards against, sent while the copy is half made.
 check_interrupted_host_run() {
-  build_stalling_fsync || { fail "cannot build the stalling fsync"; return; }
+  [ -f "$WORK/stall_fsync.so" ] || build_stalling_fsync ||
+    { fail "cannot build the stalling fsync"; return; }
   local signal number pid before waited
   for signal in INT TERM HUP QUIT; do
     case_name="interrupted by SIG$signal"
@@ -742,6 +884,7 @@ for tool_kind in host win; do
   check_refusals
   check_line_breaks
   check_memory
+  check_out_folders
   check_copies
   check_entry_files
   check_pure_copies

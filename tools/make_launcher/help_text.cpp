@@ -54,10 +54,15 @@ break (CR or LF) in the value of a key the launcher reads (binary_type,
 workspace_name, symlink_runfiles_enabled, bash_bin_path, python_bin_path,
 use_zip_file, jar_bin_path, java_bin_path, java_start_class, classpath,
 jvm_flags: each is one line to it; the message names the key and the
-byte), a BASE that cannot be read, and an OUT that is BASE itself. The copy is written to
-a temporary file next to OUT and then renamed onto OUT, replacing an
-existing OUT in one step, so a failed or interrupted run never leaves a
-partial OUT behind, nor its temporary file. BASE is only read.
+byte), a BASE that cannot be read, and an OUT that is BASE itself.
+
+The copy is written to a temporary file next to OUT and then renamed onto
+OUT, replacing an existing OUT in one step, so a failed or interrupted run
+never leaves a partial OUT behind. Folders of OUT's path that do not exist
+are made first, and removed again if the run fails. A run holds a lock on
+its temporary file; the next run for the same OUT removes the temporary
+files whose lock is free, which runs ended by SIGKILL or a crash left
+(the Windows tool: files of processes that have ended). BASE is only read.
 
 Warnings (the copy is still written): binary_type missing or not one of
 "Python", "Bash", "Java", and keys that the chosen type reads but that are

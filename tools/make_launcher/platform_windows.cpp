@@ -226,6 +226,58 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
   return true;
 }
 
+// The folders of out's path that do not exist, made for this run and
+// removed again if it fails (each only while it is empty, so nothing
+// another process put there is lost).
+class MadeFolders {
+ public:
+  MadeFolders() = default;
+  MadeFolders(const MadeFolders&) = delete;
+  MadeFolders& operator=(const MadeFolders&) = delete;
+  ~MadeFolders() {
+    if (kept_) return;
+    for (auto folder = made_.rbegin(); folder != made_.rend(); ++folder) {
+      RemoveDirectoryW(LongPathForm(*folder).c_str());
+    }
+  }
+  // dir and the folders above it, as far up as one exists.
+  bool Make(const std::wstring& dir, std::string* error) {
+    std::vector<std::wstring> missing;
+    std::wstring folder = dir;
+    while (GetFileAttributesW(LongPathForm(folder).c_str()) ==
+           INVALID_FILE_ATTRIBUTES) {
+      const DWORD reason = GetLastError();
+      if (reason != ERROR_FILE_NOT_FOUND && reason != ERROR_PATH_NOT_FOUND) {
+        break;
+      }
+      missing.push_back(folder);
+      const std::size_t separator = folder.find_last_of(L"\\/");
+      if (separator == std::wstring::npos) break;
+      const std::size_t parent_end = folder.find_last_not_of(L"\\/", separator);
+      // A root ("C:\", "\\server\share") is never made.
+      if (parent_end == std::wstring::npos || folder[parent_end] == L':') {
+        break;
+      }
+      folder.resize(parent_end + 1);
+    }
+    for (auto next = missing.rbegin(); next != missing.rend(); ++next) {
+      if (CreateDirectoryW(LongPathForm(*next).c_str(), nullptr)) {
+        made_.push_back(*next);
+      } else if (GetLastError() != ERROR_ALREADY_EXISTS) {
+        *error = "cannot create the folder " + ShowNative(*next) + ": " +
+                 SystemErrorText(GetLastError());
+        return false;
+      }
+    }
+    return true;
+  }
+  void Keep() { kept_ = true; }
+
+ private:
+  std::vector<std::wstring> made_;
+  bool kept_ = false;
+};
+
 // The open temporary file: closed on every way out, and removed then unless
 // the rename has put it in place (its mark removes it; should a mark have
 // failed to come back after a failed rename, it is deleted by name).
@@ -336,6 +388,8 @@ bool ReplaceFileAtomically(const NativeString& out,
       !(dir.size() == 3 && dir[1] == L':')) {
     dir.pop_back();
   }
+  MadeFolders made_folders;
+  if (!prefix.empty() && !made_folders.Make(dir, error)) return false;
   const std::wstring shared_stem =
       prefix + L"." + out.substr(prefix.size()) + L".tmp-";
   RemoveTempFilesOfEndedRuns(shared_stem);
@@ -378,6 +432,7 @@ bool ReplaceFileAtomically(const NativeString& out,
     return false;
   }
   temp.Placed();
+  made_folders.Keep();
   return true;
 }
 
