@@ -3,6 +3,8 @@
 // - the block is the entries in the byte order of their keys (compared as
 //   unsigned bytes), each "key=value" and one NUL, then the body's length
 //   as 8 little-endian bytes;
+// - BlockPieces gives the same bytes, each value of at least the given
+//   length a piece of its own that points into its entry (never copied);
 // - the same entries in another order (reversed, rotated) give the same
 //   bytes: a copy depends on which entries it holds, not on their order;
 // - make-launcher's --print parser and the launcher's parser read the body
@@ -10,9 +12,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz/support/fuzz_check.h"
@@ -118,6 +122,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
   FUZZ_EXPECT(make_launcher::EncodeBlock(reordered) == block,
               "rotated entries give the same block", Show(input));
+
+  // The same bytes as pieces, with the long-value threshold taken from the
+  // input; each value at or above it is written from the entry itself.
+  const std::size_t long_value = size % 7;
+  std::deque<std::string> storage;
+  const std::vector<std::string_view> pieces =
+      make_launcher::BlockPieces(entries, &storage, long_value);
+  std::string joined;
+  std::size_t values_in_place = 0;
+  for (const std::string_view piece : pieces) {
+    joined += piece;
+    for (const Entry& entry : entries) {
+      if (!entry.value.empty() && piece.data() == entry.value.data() &&
+          piece.size() == entry.value.size()) {
+        ++values_in_place;
+      }
+    }
+  }
+  std::size_t long_values = 0;
+  for (const Entry& entry : entries) {
+    if (!entry.value.empty() && entry.value.size() >= long_value) {
+      ++long_values;
+    }
+  }
+  FUZZ_EXPECT(joined == block, "the pieces make the block",
+              Show(input) + "\ngot " + Show(joined));
+  FUZZ_EXPECT(values_in_place == long_values,
+              "every long value is a piece that points into its entry",
+              Show(input));
 
   const std::string body = block.substr(0, block.size() - 8);
   FUZZ_EXPECT(make_launcher::DecodeLengthField(block.data() + body.size()) ==

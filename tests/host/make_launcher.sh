@@ -54,6 +54,7 @@ enter_case_dir() {
   printf 'a.jar\nb.jar' >cp_inside.txt
   printf 'binary_type=Java\nclasspath=a\rb\n' >cr_in_classpath.txt
   printf 'binary_type=Java\r\njvm_flags=-Xmx1g\r' >jvm_flags_cr.txt
+  printf 'a.jar\n' >$'cp\u202e.txt'  # a name that reads backwards after U+202E
 }
 
 snapshot() { (find . | sort && find . -type f | sort | xargs sha256sum); }
@@ -156,6 +157,7 @@ check_refusals() {
   refused 2 "$E unknown option --foo; $options" --foo
   refused 2 "$E unknown option --foo; $options" "${copy[@]}" a=1 --foo
   refused 2 "$E unknown option --foo; $options" "${copy[@]}" a=1 --foo=x
+  refused 2 "$E unknown option --a\\x1Bb; $options" "${copy[@]}" $'--a\eb'
   refused 2 "$E missing --out OUT, the copy to write" --base base.exe a=1
   refused 2 "$E missing --base BASE, the launcher to copy" --out out.exe a=1
   refused 2 "$E no entries given; a copy without entries cannot launch anything" \
@@ -222,6 +224,8 @@ check_refusals() {
       --base base.exe --out value.txt/out.exe a=1
     refused 1 "$E cannot create a temporary file in value.txt/sub: Not a directory" \
       --base base.exe --out value.txt/sub/out.exe a=1
+    refused 1 "$E cannot create a temporary file in value.txt/s\\x1B: Not a directory" \
+      --base base.exe --out $'value.txt/s\e/out.exe' a=1
   else
     refused 1 "$E cannot read base sub: Permission denied" \
       --base sub --out out.exe a=1
@@ -232,6 +236,10 @@ check_refusals() {
       --base base.exe --out value.txt/out.exe a=1
     refused 1 "$E cannot create the folder value.txt/sub: Path not found. (error 3)" \
       --base base.exe --out value.txt/sub/out.exe a=1
+    # Windows refuses the control character in a name (Wine: "Invalid
+    # name.", 123); the message shows it escaped.
+    refused 1 "$E cannot create a temporary file in value.txt/s\\x1B: Invalid name. (error 123)" \
+      --base base.exe --out $'value.txt/s\e/out.exe' a=1
   fi
 }
 
@@ -257,6 +265,9 @@ check_line_breaks() {
     --base base.exe --out out.exe --entries_file cr_in_classpath.txt
   refused 1 "$E jvm_flags_cr.txt:2: jvm_flags $has $cr at byte 7 of 7, $at_end" \
     --base base.exe --out out.exe --entries_file jvm_flags_cr.txt
+  # What the message quotes is escaped too.
+  refused 1 "$E $vf \"cp\\u{202E}.txt\": classpath $has $lf at byte 6 of 6, $at_end" \
+    "${copy[@]}" --value_file classpath $'cp\u202e.txt'
   # A key the launcher does not read keeps its line breaks.
   made "$W there is no binary_type entry; the launcher needs one of \"Python\", \"Bash\", \"Java\"" \
     'notes=a.jar;b.jar\n\0' --base base.exe --out out.exe \

@@ -45,10 +45,14 @@ std::string SystemErrorText(DWORD code) {
       nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   std::wstring text = length > 0 ? std::wstring(buffer, length) : L"";
   if (buffer != nullptr) LocalFree(buffer);
-  // The system text ends in a line break; our message is one line.
+  // The system text ends in a line break, and a few hold more inside;
+  // our message is one line.
   while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' ||
                            text.back() == L' ')) {
     text.pop_back();
+  }
+  for (wchar_t& c : text) {
+    if (c == L'\n' || c == L'\r') c = L' ';
   }
   return WideToUtf8(text) + " (error " + std::to_string(code) + ")";
 }
