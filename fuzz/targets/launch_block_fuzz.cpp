@@ -8,7 +8,9 @@
 // - the same entries in another order (reversed, rotated) give the same
 //   bytes: a copy depends on which entries it holds, not on their order;
 // - make-launcher's --print parser and the launcher's parser read the body
-//   back to exactly these entries.
+//   back to exactly these entries, and read any bytes at all alike (both go
+//   through util/launch_entries.h; tables, duplicates and text conversion
+//   are each their own).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -181,5 +183,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
   FUZZ_EXPECT(LauncherReads(body) == expected,
               "the launcher reads the entries back", Show(input));
+
+  // Any bytes at all, as a block: make-launcher's --print and the launcher
+  // accept the same ones and read the same entries from them.
+  std::vector<Entry> raw_entries;
+  std::map<std::string, std::wstring> printed;
+  if (make_launcher::ParseBlock(input, &raw_entries, &problem)) {
+    for (const Entry& entry : raw_entries) {
+      printed.emplace(entry.key, dovex_util::Utf8OrLatin1ToWide(entry.value));
+    }
+  } else {
+    printed[""] = L"(refused)";
+  }
+  FUZZ_EXPECT(LauncherReads(input) == printed,
+              "--print and the launcher read any bytes alike", Show(input));
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "tools/make_launcher/display_text.h"
+#include "util/launch_entries.h"
 
 namespace make_launcher {
 
@@ -67,36 +68,30 @@ std::string EncodeBlock(const std::vector<Entry>& entries) {
 bool ParseBlock(std::string_view block, std::vector<Entry>* entries,
                 std::string* problem) {
   std::unordered_set<std::string> keys;
-  std::size_t at = 0;
-  while (at < block.size()) {
-    if (block[at] == '\0') {
-      ++at;
-      continue;
-    }
-    std::size_t end = block.find('\0', at);
-    if (end == std::string_view::npos) end = block.size();
-    const std::string_view text = block.substr(at, end - at);
-    at = end + 1;
-    const std::size_t equal = text.find('=');
-    if (equal == std::string_view::npos) {
-      *problem = "an entry has no \"=\": " + ShowBlockBytes(std::string(text));
-      return false;
-    }
-    if (equal == 0) {
-      *problem =
-          "an entry has an empty key: " + ShowBlockBytes(std::string(text));
-      return false;
-    }
-    Entry entry{std::string(text.substr(0, equal)),
-                std::string(text.substr(equal + 1)),
-                {}};
-    if (!keys.insert(entry.key).second) {
-      *problem = "the key \"" + ShowBlockBytes(entry.key) + "\" occurs twice";
-      return false;
-    }
-    entries->push_back(std::move(entry));
-  }
-  return true;
+  dovex_util::LaunchEntryText bad;
+  const dovex_util::LaunchEntriesResult result = dovex_util::ReadLaunchEntries(
+      block.data(), static_cast<std::int64_t>(block.size()),
+      [&](const dovex_util::LaunchEntryText& text) {
+        Entry entry{std::string(text.begin, text.equal),
+                    std::string(text.equal + 1, text.end),
+                    {}};
+        if (!keys.insert(entry.key).second) {
+          *problem =
+              "the key \"" + ShowBlockBytes(entry.key) + "\" occurs twice";
+          return false;
+        }
+        entries->push_back(std::move(entry));
+        return true;
+      },
+      &bad);
+  if (result == dovex_util::LaunchEntriesResult::kRead) return true;
+  if (result == dovex_util::LaunchEntriesResult::kStopped) return false;
+  const std::string text(bad.begin, bad.end);
+  *problem = (result == dovex_util::LaunchEntriesResult::kNoEqualSign
+                  ? "an entry has no \"=\": "
+                  : "an entry has an empty key: ") +
+             ShowBlockBytes(text);
+  return false;
 }
 
 bool EndsInValidBlock(std::string_view bytes) {

@@ -35,9 +35,9 @@ std::vector<std::string_view> BlockPieces(const std::vector<Entry>& entries,
 std::string EncodeLengthField(std::uint64_t length);
 std::uint64_t DecodeLengthField(const char* bytes);
 
-// Splits block bytes the way the launcher does: NUL runs separate entries,
-// the first "=" ends the key. False, with the problem, for an entry without
-// "=", an empty key or a key seen before.
+// Splits block bytes with the launcher's own reader (util/launch_entries.h):
+// NUL runs separate entries, the first "=" ends the key. False, with the
+// problem, for an entry without "=", an empty key or a key seen before.
 bool ParseBlock(std::string_view block, std::vector<Entry>* entries,
                 std::string* problem);
 
