@@ -587,7 +587,8 @@ check_help() {
     java_bin_path java_start_class classpath jvm_flags jar_bin_path \
     --singlejar 'writes that jar itself' 'faster' 'Exit status' \
     'byte-order mark' 'U+202A to U+202E' '\u{202E}' \
-    "What decides a copy's bytes" 'byte order of their keys'; do
+    "What decides a copy's bytes" 'byte order of their keys' \
+    'break (CR or LF)' "Folders of OUT's path" 'not enough memory'; do
     grep -qF -- "$word" "$WORK/stdout" || fail "help does not mention $word"
   done
 }

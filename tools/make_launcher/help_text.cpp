@@ -89,8 +89,8 @@ the bidirectional controls U+202A to U+202E and U+2066 to U+2069 as
 one of these escapes follows it; any other backslash (as in
 C:\Python\python.exe) is shown as it is.
 
-Exit status: 0 done (warnings included), 1 bad input or a file that cannot
-be read or written, 2 unusable command line.
+Exit status: 0 done (warnings included), 1 bad input, a file that cannot
+be read or written, or not enough memory, 2 unusable command line.
 )";
 
 }  // namespace make_launcher
