@@ -2,6 +2,7 @@
 
 #include "launcher/debug_trace.h"
 #include "launcher/diagnostics.h"
+#include "util/launch_entries.h"
 #include "util/utf8_text.h"
 
 namespace mivra::launcher {
@@ -14,38 +15,35 @@ std::uint64_t DecodeBlockLength(const unsigned char bytes[8]) {
 
 bool ParseLaunchEntries(LaunchInfo& table, const char* data,
                         std::int64_t length) {
-  std::int64_t at = 0;
-  while (at < length) {
-    while (at < length && data[at] == '\0') ++at;
-    if (at >= length) return true;
-    const std::int64_t start = at;
-    std::int64_t equal = -1;
-    while (at < length && data[at] != '\0') {
-      if (equal < 0 && data[at] == '=') equal = at;
-      ++at;
-    }
-    if (equal < 0 || equal == start) {
-      const char* format = equal < 0 ? "Cannot find equal symbol in line: %hs"
-                                     : "Key is empty string in line: %hs";
-      PrintLauncherError(format,
-                         dovex_util::ByteString(data + start, data + at));
-      return false;
-    }
-    // Build tools write UTF-8; a value that is not well-formed UTF-8 (one
-    // a Latin-1 writer made) reads byte for byte as Latin-1. Keys stay bytes.
-    dovex_util::WideString value;
-    dovex_util::AppendUtf8OrLatin1(
-        data + equal + 1, static_cast<std::size_t>(at - equal - 1), &value);
-    TraceLaunchEntry(data + start, data + equal, value, at - equal - 1);
-    if (!table.Add(dovex_util::ByteString(data + start, data + equal),
-                   std::move(value))) {
-      PrintLauncherError("Duplicated launch info key: %hs",
-                         dovex_util::ByteString(data + start, data + equal));
-      return false;
-    }
-    ++at;  // past the entry's NUL
+  dovex_util::LaunchEntryText bad;
+  const dovex_util::LaunchEntriesResult result = dovex_util::ReadLaunchEntries(
+      data, length,
+      [&table](const dovex_util::LaunchEntryText& entry) {
+        // Build tools write UTF-8; a value that is not well-formed UTF-8
+        // (one a Latin-1 writer made) reads byte for byte as Latin-1. Keys
+        // stay bytes.
+        const std::size_t value_size =
+            static_cast<std::size_t>(entry.end - entry.equal - 1);
+        dovex_util::WideString value;
+        dovex_util::AppendUtf8OrLatin1(entry.equal + 1, value_size, &value);
+        TraceLaunchEntry(entry.begin, entry.equal, value, value_size);
+        if (table.Add(dovex_util::ByteString(entry.begin, entry.equal),
+                      std::move(value))) {
+          return true;
+        }
+        PrintLauncherError("Duplicated launch info key: %hs",
+                           dovex_util::ByteString(entry.begin, entry.equal));
+        return false;
+      },
+      &bad);
+  if (result == dovex_util::LaunchEntriesResult::kNoEqualSign ||
+      result == dovex_util::LaunchEntriesResult::kEmptyKey) {
+    const char* format = result == dovex_util::LaunchEntriesResult::kNoEqualSign
+                             ? "Cannot find equal symbol in line: %hs"
+                             : "Key is empty string in line: %hs";
+    PrintLauncherError(format, dovex_util::ByteString(bad.begin, bad.end));
   }
-  return true;
+  return result == dovex_util::LaunchEntriesResult::kRead;
 }
 
 }  // namespace mivra::launcher

@@ -3,16 +3,22 @@
 // - the block is the entries in the byte order of their keys (compared as
 //   unsigned bytes), each "key=value" and one NUL, then the body's length
 //   as 8 little-endian bytes;
+// - BlockPieces gives the same bytes, each value of at least the given
+//   length a piece of its own that points into its entry (never copied);
 // - the same entries in another order (reversed, rotated) give the same
 //   bytes: a copy depends on which entries it holds, not on their order;
 // - make-launcher's --print parser and the launcher's parser read the body
-//   back to exactly these entries.
+//   back to exactly these entries, and read any bytes at all alike (both go
+//   through util/launch_entries.h; tables, duplicates and text conversion
+//   are each their own).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz/support/fuzz_check.h"
@@ -119,6 +125,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   FUZZ_EXPECT(make_launcher::EncodeBlock(reordered) == block,
               "rotated entries give the same block", Show(input));
 
+  // The same bytes as pieces, with the long-value threshold taken from the
+  // input; each value at or above it is written from the entry itself.
+  const std::size_t long_value = size % 7;
+  std::deque<std::string> storage;
+  const std::vector<std::string_view> pieces =
+      make_launcher::BlockPieces(entries, &storage, long_value);
+  std::string joined;
+  std::size_t values_in_place = 0;
+  for (const std::string_view piece : pieces) {
+    joined += piece;
+    for (const Entry& entry : entries) {
+      if (!entry.value.empty() && piece.data() == entry.value.data() &&
+          piece.size() == entry.value.size()) {
+        ++values_in_place;
+      }
+    }
+  }
+  std::size_t long_values = 0;
+  for (const Entry& entry : entries) {
+    if (!entry.value.empty() && entry.value.size() >= long_value) {
+      ++long_values;
+    }
+  }
+  FUZZ_EXPECT(joined == block, "the pieces make the block",
+              Show(input) + "\ngot " + Show(joined));
+  FUZZ_EXPECT(values_in_place == long_values,
+              "every long value is a piece that points into its entry",
+              Show(input));
+
   const std::string body = block.substr(0, block.size() - 8);
   FUZZ_EXPECT(make_launcher::DecodeLengthField(block.data() + body.size()) ==
                   body.size(),
@@ -148,5 +183,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
   FUZZ_EXPECT(LauncherReads(body) == expected,
               "the launcher reads the entries back", Show(input));
+
+  // Any bytes at all, as a block: make-launcher's --print and the launcher
+  // accept the same ones and read the same entries from them.
+  std::vector<Entry> raw_entries;
+  std::map<std::string, std::wstring> printed;
+  if (make_launcher::ParseBlock(input, &raw_entries, &problem)) {
+    for (const Entry& entry : raw_entries) {
+      printed.emplace(entry.key, dovex_util::Utf8OrLatin1ToWide(entry.value));
+    }
+  } else {
+    printed[""] = L"(refused)";
+  }
+  FUZZ_EXPECT(LauncherReads(input) == printed,
+              "--print and the launcher read any bytes alike", Show(input));
   return 0;
 }

@@ -49,12 +49,23 @@ enter_case_dir() {
   printf '# comment\n=v\n' >empty_key.txt
   printf 'a=1\n' >dup.txt
   printf 'binary_type=Ruby\r\nlast=x\r' >last_cr.txt  # no LF at the end
+  printf 'a.jar;b.jar\n' >cp_lf.txt  # as most editors end a file
+  printf 'a.jar;b.jar\r\n' >cp_crlf.txt
+  printf 'a.jar\nb.jar' >cp_inside.txt
+  printf 'binary_type=Java\nclasspath=a\rb\n' >cr_in_classpath.txt
+  printf 'binary_type=Java\r\njvm_flags=-Xmx1g\r' >jvm_flags_cr.txt
+  printf 'a.jar\n' >$'cp\u202e.txt'  # a name that reads backwards after U+202E
 }
 
 snapshot() { (find . | sort && find . -type f | sort | xargs sha256sum); }
 
+# run_tool ARGS...: the current tool; with TOOL_MEMORY_KB set, the host
+# tool runs with that much address space (ulimit -v).
 run_tool() {
-  if [ "$tool_kind" = host ]; then
+  if [ "$tool_kind" = host ] && [ -n "${TOOL_MEMORY_KB:-}" ]; then
+    (ulimit -v "$TOOL_MEMORY_KB" && exec "$HOST_TOOL" "$@") \
+      >"$WORK/stdout" 2>"$WORK/stderr"
+  elif [ "$tool_kind" = host ]; then
     "$HOST_TOOL" "$@" >"$WORK/stdout" 2>"$WORK/stderr"
   else
     wine "$WIN_TOOL" "$@" >"$WORK/stdout" 2>"$WORK/stderr"
@@ -140,8 +151,13 @@ check_refusals() {
   local copy=(--base base.exe --out out.exe)
   # The command line itself is unusable: status 2.
   refused 2 "$E nothing to do (make-launcher --help shows the usage)"
-  refused 2 "$E unknown option --bogus (make-launcher --help lists the options)" \
-    "${copy[@]}" --bogus a=1
+  # An unknown option is named as unknown, with or without a value after it.
+  local options='the options are --base, --out, --entries_file, --value_file, --print, --help and --'
+  refused 2 "$E unknown option --bogus; $options" "${copy[@]}" --bogus a=1
+  refused 2 "$E unknown option --foo; $options" --foo
+  refused 2 "$E unknown option --foo; $options" "${copy[@]}" a=1 --foo
+  refused 2 "$E unknown option --foo; $options" "${copy[@]}" a=1 --foo=x
+  refused 2 "$E unknown option --a\\x1Bb; $options" "${copy[@]}" $'--a\eb'
   refused 2 "$E missing --out OUT, the copy to write" --base base.exe a=1
   refused 2 "$E missing --base BASE, the launcher to copy" --out out.exe a=1
   refused 2 "$E no entries given; a copy without entries cannot launch anything" \
@@ -202,17 +218,60 @@ check_refusals() {
       --base sub --out out.exe a=1
     refused 1 "$E cannot move the new copy onto sub: Is a directory" \
       --base base.exe --out sub a=1
-    refused 1 "$E cannot create a temporary file in nodir: No such file or directory" \
-      --base base.exe --out nodir/out.exe a=1
+    # A missing folder is made (see check_out_folders); one that cannot be
+    # is named.
+    refused 1 "$E cannot create a temporary file in value.txt: Not a directory" \
+      --base base.exe --out value.txt/out.exe a=1
+    refused 1 "$E cannot create a temporary file in value.txt/sub: Not a directory" \
+      --base base.exe --out value.txt/sub/out.exe a=1
+    refused 1 "$E cannot create a temporary file in value.txt/s\\x1B: Not a directory" \
+      --base base.exe --out $'value.txt/s\e/out.exe' a=1
   else
     refused 1 "$E cannot read base sub: Permission denied" \
       --base sub --out out.exe a=1
     refused 1 "$E cannot move the new copy onto sub: Access denied. (error 5)" \
       --base base.exe --out sub a=1
     # Wine's wording of ERROR_PATH_NOT_FOUND.
-    refused 1 "$E cannot create a temporary file in nodir: Path not found. (error 3)" \
-      --base base.exe --out nodir/out.exe a=1
+    refused 1 "$E cannot create a temporary file in value.txt: Path not found. (error 3)" \
+      --base base.exe --out value.txt/out.exe a=1
+    refused 1 "$E cannot create the folder value.txt/sub: Path not found. (error 3)" \
+      --base base.exe --out value.txt/sub/out.exe a=1
+    # Windows refuses the control character in a name (Wine: "Invalid
+    # name.", 123); the message shows it escaped.
+    refused 1 "$E cannot create a temporary file in value.txt/s\\x1B: Invalid name. (error 123)" \
+      --base base.exe --out $'value.txt/s\e/out.exe' a=1
   fi
+}
+
+# A key the launcher reads takes its value as one line; a line break there
+# is refused wherever it comes from, with the key and the byte it is at.
+check_line_breaks() {
+  local copy=(--base base.exe --out out.exe binary_type=Java)
+  local has='is one line to the launcher, but its value has'
+  local lf='a line feed (\x0A)' cr='a carriage return (\x0D)'
+  local at_end="where the value ends (as an editor ends a file's last line); remove it"
+  local vf='--value_file "classpath"'
+  refused 1 "$E $vf \"cp_lf.txt\": classpath $has $lf at byte 12 of 12, $at_end" \
+    "${copy[@]}" --value_file classpath cp_lf.txt
+  refused 1 "$E $vf \"cp_crlf.txt\": classpath $has $cr at byte 12 of 13, $at_end" \
+    "${copy[@]}" --value_file classpath cp_crlf.txt
+  refused 1 "$E $vf \"cp_inside.txt\": classpath $has $lf at byte 6 of 11" \
+    "${copy[@]}" --value_file classpath cp_inside.txt
+  refused 1 "$E argument \"python_bin_path=C:\\Python\\python.exe\\x0A\": python_bin_path $has $lf at byte 21 of 21, $at_end" \
+    "${copy[@]}" $'python_bin_path=C:\\Python\\python.exe\n'
+  refused 1 "$E argument \"binary_type=Java\\x0D\": binary_type $has $cr at byte 5 of 5, $at_end" \
+    --base base.exe --out out.exe $'binary_type=Java\r'
+  refused 1 "$E cr_in_classpath.txt:2: classpath $has $cr at byte 2 of 3" \
+    --base base.exe --out out.exe --entries_file cr_in_classpath.txt
+  refused 1 "$E jvm_flags_cr.txt:2: jvm_flags $has $cr at byte 7 of 7, $at_end" \
+    --base base.exe --out out.exe --entries_file jvm_flags_cr.txt
+  # What the message quotes is escaped too.
+  refused 1 "$E $vf \"cp\\u{202E}.txt\": classpath $has $lf at byte 6 of 6, $at_end" \
+    "${copy[@]}" --value_file classpath $'cp\u202e.txt'
+  # A key the launcher does not read keeps its line breaks.
+  made "$W there is no binary_type entry; the launcher needs one of \"Python\", \"Bash\", \"Java\"" \
+    'notes=a.jar;b.jar\n\0' --base base.exe --out out.exe \
+    --value_file notes cp_lf.txt
 }
 
 check_copies() {
@@ -288,16 +347,19 @@ check_entry_files() {
   printf '# a comment\r\n\r\n%s\r\n%s\n\n%s\n%s\n%s' \
     'binary_type=Ruby' ' blank key = kept ' $'cr=in\rside' '#=is a comment' \
     'last=no line feed' >entries.txt
-  head -c 40000 /dev/zero | tr '\0' 'c' >classpath.txt
-  printf ';end\n' >>classpath.txt
+  # A key the launcher does not read may hold line breaks (see
+  # check_line_breaks for those it reads).
+  head -c 40000 /dev/zero | tr '\0' 'c' >lines.txt
+  printf ';end\n' >>lines.txt
   run_tool --base base.exe --out out.exe --entries_file entries.txt \
-    --value_file classpath classpath.txt after=arg
+    --value_file lines lines.txt after=arg
   [ "$status" = 0 ] || fail "status $status"
   expect_stream stderr "$WORK/stderr" "$RUBY_WARNING"
   {
-    printf ' blank key = kept \0after=arg\0binary_type=Ruby\0classpath='
-    cat classpath.txt
-    printf '\0cr=in\rside\0last=no line feed\0'
+    printf ' blank key = kept \0after=arg\0binary_type=Ruby\0'
+    printf 'cr=in\rside\0last=no line feed\0lines='
+    cat lines.txt
+    printf '\0'
   } >"$WORK/body"
   { cat base.exe "$WORK/body"; le64 "$(stat -c %s "$WORK/body")"; } |
     cmp -s - out.exe || fail "out.exe is not base + block"
@@ -310,9 +372,9 @@ check_entry_files() {
   expect_stream "print stdout" "$WORK/stdout" " blank key = kept 
 after=arg
 binary_type=Ruby
-classpath=$(head -c 40000 /dev/zero | tr '\0' 'c');end\\x0A
 cr=in\\x0Dside
-last=no line feed"
+last=no line feed
+lines=$(head -c 40000 /dev/zero | tr '\0' 'c');end\\x0A"
 }
 
 # A copy is the base and the block of its entries in the byte order of their
@@ -525,7 +587,8 @@ check_help() {
     java_bin_path java_start_class classpath jvm_flags jar_bin_path \
     --singlejar 'writes that jar itself' 'faster' 'Exit status' \
     'byte-order mark' 'U+202A to U+202E' '\u{202E}' \
-    "What decides a copy's bytes" 'byte order of their keys'; do
+    "What decides a copy's bytes" 'byte order of their keys' \
+    'break (CR or LF)' "Folders of OUT's path" 'not enough memory'; do
     grep -qF -- "$word" "$WORK/stdout" || fail "help does not mention $word"
   done
 }
@@ -574,19 +637,26 @@ check_edges() {
       "$RUBY"
   else
     check_interrupted_host_run
+    check_leftover_temp_files
   fi
 }
 
 # A stand-in fsync for the host tool (LD_PRELOAD): it marks that the write
 # has reached it, the temporary file complete, and then never returns, so
-# that a signal can be sent at that moment.
+# that a signal can be sent at that moment; with FSYNC_FAILS set it fails
+# at once instead, as a full disk makes it fail.
 build_stalling_fsync() {
   cat >"$WORK/stall_fsync.c" <<'C'
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
+#include <errno.h>
 int fsync(int fd) {
   (void)fd;
+  if (getenv("FSYNC_FAILS") != NULL) {
+    errno = EIO;
+    return -1;
+  }
   const char* mark = getenv("STALL_MARK");
   if (mark != NULL) close(open(mark, O_CREAT | O_WRONLY, 0644));
   for (;;) pause();
@@ -596,10 +666,181 @@ C
   g++ -x c -shared -fPIC -o "$WORK/stall_fsync.so" "$WORK/stall_fsync.c"
 }
 
+# start_stalled_run OUT: starts the host tool for OUT, stalled in fsync
+# with its temporary file complete; stalled_pid is its process (empty when
+# it never got there, which fails the case).
+start_stalled_run() {
+  rm -f "$WORK/stalled"
+  STALL_MARK="$WORK/stalled" LD_PRELOAD="$WORK/stall_fsync.so" \
+    "$HOST_TOOL" --base base.exe --out "$1" "$RUBY" \
+    >"$WORK/stalled_stdout" 2>"$WORK/stalled_stderr" &
+  stalled_pid=$!
+  local waited
+  for waited in $(seq 200); do
+    [ -e "$WORK/stalled" ] && return
+    sleep 0.05
+  done
+  fail "the tool never reached fsync"
+  kill -KILL "$stalled_pid"
+  wait "$stalled_pid"
+  stalled_pid=""
+}
+
+# What runs ended by SIGKILL (no handler runs) or an earlier version left
+# is removed by the next run for the same OUT; the temporary file of a run
+# that is still alive (it holds a lock on it) is not, nor any other name.
+check_leftover_temp_files() {
+  case_name="a run ended by SIGKILL: the next run removes its file"
+  enter_case_dir
+  start_stalled_run out.exe
+  if [ -n "$stalled_pid" ]; then
+    kill -KILL "$stalled_pid"
+    wait "$stalled_pid"
+    [ -n "$(find . -name '.out.exe.tmp-*')" ] ||
+      fail "SIGKILL left no temporary file: nothing to clean up"
+    run_tool --base base.exe --out out.exe "$RUBY"
+    [ "$status" = 0 ] || fail "status $status: $(cat "$WORK/stderr")"
+    local left
+    left="$(find . -name '.*tmp*')"
+    [ -z "$left" ] || fail "left behind after the next run: $left"
+  fi
+
+  case_name="a live run's temporary file is kept"
+  enter_case_dir
+  start_stalled_run out.exe
+  if [ -n "$stalled_pid" ]; then
+    local live
+    live="$(find . -name '.out.exe.tmp-*')"
+    run_tool --base base.exe --out out.exe "$RUBY" workspace_name=second
+    [ "$status" = 0 ] || fail "status $status: $(cat "$WORK/stderr")"
+    [ -n "$live" ] && [ -f "$live" ] ||
+      fail "the live run's temporary file [$live] was removed"
+    kill -TERM "$stalled_pid"
+    wait "$stalled_pid"
+  fi
+
+  case_name="names that are and are not an ended run's temporary file"
+  enter_case_dir
+  local removed=(.out.exe.tmp-abc123 .out.exe.tmp-ZZ09az)
+  local kept=(.out.exe.tmp-abc12 .out.exe.tmp-abc1234 .out.exe.tmp-abc-12
+    .out.exe.tmp-abc123.bak .other.exe.tmp-abc123 out.exe.tmp-abc123
+    .out.exe.tmp-held12 .out.exe.tmp-link12 .out.exe.tmp-dir123)
+  local name
+  for name in "${removed[@]}" "${kept[@]}"; do printf 'x' >"$name"; done
+  rm .out.exe.tmp-link12 .out.exe.tmp-dir123
+  ln -s value.txt .out.exe.tmp-link12
+  mkdir .out.exe.tmp-dir123
+  # A lock held by a live process (flock(1) standing in for a run).
+  flock .out.exe.tmp-held12 -c "touch '$WORK/locked'; sleep 30" &
+  local holder=$! waited
+  for waited in $(seq 100); do
+    [ -e "$WORK/locked" ] && break
+    sleep 0.05
+  done
+  run_tool --base base.exe --out out.exe "$RUBY"
+  [ "$status" = 0 ] || fail "status $status: $(cat "$WORK/stderr")"
+  for name in "${removed[@]}"; do
+    [ ! -e "$name" ] || fail "$name was kept"
+  done
+  for name in "${kept[@]}"; do
+    [ -e "$name" ] || fail "$name was removed"
+  done
+  [ -f value.txt ] || fail "the link's target was removed"
+  kill "$holder" 2>/dev/null
+  wait "$holder" 2>/dev/null
+  rm -f "$WORK/locked"
+}
+
+# A missing folder of OUT is made, as far up as needed; a failed run
+# removes again what it made.
+check_out_folders() {
+  made_in() {  # PATH: a copy with one entry is there, and no temporary file
+    [ "$status" = 0 ] || fail "status $status: $(cat "$WORK/stderr")"
+    with_length "$WORK/block" 'binary_type=Ruby\0'
+    cat base.exe "$WORK/block" | cmp -s - "$1" || fail "$1 is not base + block"
+    [ -z "$(find . -name '.*tmp*')" ] || fail "temporary files left"
+  }
+  case_name="missing folders of OUT are made"
+  enter_case_dir
+  run_tool --base base.exe --out new/deeper/out.exe "$RUBY"
+  expect_stream stderr "$WORK/stderr" "$RUBY_WARNING"
+  made_in new/deeper/out.exe
+  run_tool --base base.exe --out sub/new/out.exe "$RUBY"
+  made_in sub/new/out.exe
+  if [ "$tool_kind" = host ]; then
+    run_tool --base base.exe --out "$case_dir/abs//new/out.exe" "$RUBY"
+    made_in abs/new/out.exe
+  else
+    run_tool --base base.exe --out "$(winpath .)\\abs\\new\\out.exe" "$RUBY"
+    made_in abs/new/out.exe
+  fi
+
+  [ "$tool_kind" = host ] || return 0
+  [ -f "$WORK/stall_fsync.so" ] || build_stalling_fsync ||
+    { fail "cannot build the stalling fsync"; return; }
+  # A write that fails after the folders were made (fsync fails, as on a
+  # full disk): the folders go again, with the temporary file.
+  case_name="a failed run removes the folders it made"
+  enter_case_dir
+  local before
+  before="$(snapshot)"
+  FSYNC_FAILS=1 LD_PRELOAD="$WORK/stall_fsync.so" \
+    "$HOST_TOOL" --base base.exe --out made/deeper/out.exe "$RUBY" \
+    >"$WORK/stdout" 2>"$WORK/stderr"
+  status=$?
+  [ "$status" = 1 ] || fail "status $status"
+  grep -q "^$E cannot write made/deeper/\.out\.exe\.tmp-[A-Za-z0-9]\{6\}: Input/output error\$" \
+    "$WORK/stderr" || fail "stderr: $(cat "$WORK/stderr")"
+  [ "$(snapshot)" = "$before" ] || fail "left behind: $(find . -newer base.exe)"
+}
+
+# Memory for a copy is about the size of its value (plus the base), and
+# running out of it is a message and status 1, never an abort. Host tool
+# only: the limit is set with ulimit -v, which Wine itself cannot run under.
+check_memory() {
+  [ "$tool_kind" = host ] || return 0
+  # 1 GiB that takes no disk (sparse), read with 256 MiB of address space.
+  truncate -s 1G "$WORK/huge.bin"
+  local no_room='not enough memory to hold its 1073741824 bytes'
+  TOOL_MEMORY_KB=262144
+  refused 1 "$E cannot read value file $WORK/huge.bin: $no_room" \
+    --base base.exe --out out.exe --value_file classpath "$WORK/huge.bin"
+  refused 1 "$E cannot read entries file $WORK/huge.bin: $no_room" \
+    --base base.exe --out out.exe --entries_file "$WORK/huge.bin"
+  refused 1 "$E cannot read base $WORK/huge.bin: $no_room" \
+    --base "$WORK/huge.bin" --out out.exe "$RUBY"
+  # A 32 MiB entries line read in 56 MiB: the file fits, its entries do not.
+  { printf 'k='; head -c $((32 << 20)) /dev/zero | tr '\0' c; } >"$WORK/long.txt"
+  TOOL_MEMORY_KB=57344
+  refused 1 "$E out of memory" --base base.exe --out out.exe \
+    --entries_file "$WORK/long.txt"
+  rm -f "$WORK/huge.bin" "$WORK/long.txt"
+
+  # A 64 MiB value made into a copy in 160 MiB of address space (the tool
+  # itself takes about 6 MiB): value and block are never held twice.
+  case_name="a 64 MiB value in 160 MiB"
+  enter_case_dir
+  head -c $((64 << 20)) /dev/zero | tr '\0' c >"$WORK/classpath.txt"
+  TOOL_MEMORY_KB=163840
+  run_tool --base base.exe --out out.exe "$RUBY" --value_file classpath \
+    "$WORK/classpath.txt"
+  unset TOOL_MEMORY_KB
+  [ "$status" = 0 ] || fail "status $status: $(head -c 300 "$WORK/stderr")"
+  {
+    printf 'binary_type=Ruby\0classpath='
+    cat "$WORK/classpath.txt"
+    printf '\0'
+  } >"$WORK/body"
+  { cat base.exe "$WORK/body"; le64 "$(stat -c %s "$WORK/body")"; } |
+    cmp -s - out.exe || fail "out.exe is not base + block"
+  rm -f "$WORK/classpath.txt" "$WORK/body" out.exe
+}
+
 # An interrupted host run removes its temporary file and writes no copy:
 # each signal the tool guards against, sent while the copy is half made.
 check_interrupted_host_run() {
-  build_stalling_fsync || { fail "cannot build the stalling fsync"; return; }
+  [ -f "$WORK/stall_fsync.so" ] || build_stalling_fsync ||
+    { fail "cannot build the stalling fsync"; return; }
   local signal number pid before waited
   for signal in INT TERM HUP QUIT; do
     case_name="interrupted by SIG$signal"
@@ -653,6 +894,9 @@ check_windowed_base() {
 for tool_kind in host win; do
   check_windowed_base
   check_refusals
+  check_line_breaks
+  check_memory
+  check_out_folders
   check_copies
   check_entry_files
   check_pure_copies

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "tools/make_launcher/display_text.h"
+#include "util/launch_entries.h"
 
 namespace make_launcher {
 
@@ -23,55 +24,77 @@ std::uint64_t DecodeLengthField(const char* bytes) {
   return length;
 }
 
-std::string EncodeBlock(const std::vector<Entry>& entries) {
+std::vector<std::string_view> BlockPieces(const std::vector<Entry>& entries,
+                                          std::deque<std::string>* storage,
+                                          std::size_t long_value) {
   std::vector<const Entry*> in_key_order;
   for (const Entry& entry : entries) in_key_order.push_back(&entry);
   // std::string compares its chars as unsigned bytes, on every platform.
   std::sort(in_key_order.begin(), in_key_order.end(),
             [](const Entry* a, const Entry* b) { return a->key < b->key; });
-  std::string block;
+  std::vector<std::string_view> pieces;
+  // A deque keeps its strings in place as it grows; each string is a
+  // piece once it is complete.
+  storage->emplace_back();
+  std::uint64_t length = 0;
   for (const Entry* entry : in_key_order) {
-    block += entry->key;
-    block += '=';
-    block += entry->value;
-    block += '\0';
+    std::string& text = storage->back();
+    text += entry->key;
+    text += '=';
+    if (entry->value.size() >= long_value) {
+      pieces.push_back(text);
+      pieces.push_back(entry->value);
+      storage->emplace_back();
+    } else {
+      text += entry->value;
+    }
+    storage->back() += '\0';
+    length += entry->key.size() + entry->value.size() + 2;
   }
-  return block + EncodeLengthField(block.size());
+  storage->back() += EncodeLengthField(length);
+  pieces.push_back(storage->back());
+  return pieces;
 }
 
-bool ParseBlock(const std::string& block, std::vector<Entry>* entries,
+std::string EncodeBlock(const std::vector<Entry>& entries) {
+  std::deque<std::string> storage;
+  std::string block;
+  for (const std::string_view piece : BlockPieces(entries, &storage)) {
+    block += piece;
+  }
+  return block;
+}
+
+bool ParseBlock(std::string_view block, std::vector<Entry>* entries,
                 std::string* problem) {
   std::unordered_set<std::string> keys;
-  std::size_t at = 0;
-  while (at < block.size()) {
-    if (block[at] == '\0') {
-      ++at;
-      continue;
-    }
-    std::size_t end = block.find('\0', at);
-    if (end == std::string::npos) end = block.size();
-    const std::string text = block.substr(at, end - at);
-    at = end + 1;
-    const std::size_t equal = text.find('=');
-    if (equal == std::string::npos) {
-      *problem = "an entry has no \"=\": " + ShowBlockBytes(text);
-      return false;
-    }
-    if (equal == 0) {
-      *problem = "an entry has an empty key: " + ShowBlockBytes(text);
-      return false;
-    }
-    Entry entry{text.substr(0, equal), text.substr(equal + 1), {}};
-    if (!keys.insert(entry.key).second) {
-      *problem = "the key \"" + ShowBlockBytes(entry.key) + "\" occurs twice";
-      return false;
-    }
-    entries->push_back(std::move(entry));
-  }
-  return true;
+  dovex_util::LaunchEntryText bad;
+  const dovex_util::LaunchEntriesResult result = dovex_util::ReadLaunchEntries(
+      block.data(), static_cast<std::int64_t>(block.size()),
+      [&](const dovex_util::LaunchEntryText& text) {
+        Entry entry{std::string(text.begin, text.equal),
+                    std::string(text.equal + 1, text.end),
+                    {}};
+        if (!keys.insert(entry.key).second) {
+          *problem =
+              "the key \"" + ShowBlockBytes(entry.key) + "\" occurs twice";
+          return false;
+        }
+        entries->push_back(std::move(entry));
+        return true;
+      },
+      &bad);
+  if (result == dovex_util::LaunchEntriesResult::kRead) return true;
+  if (result == dovex_util::LaunchEntriesResult::kStopped) return false;
+  const std::string text(bad.begin, bad.end);
+  *problem = (result == dovex_util::LaunchEntriesResult::kNoEqualSign
+                  ? "an entry has no \"=\": "
+                  : "an entry has an empty key: ") +
+             ShowBlockBytes(text);
+  return false;
 }
 
-bool EndsInValidBlock(const std::string& bytes) {
+bool EndsInValidBlock(std::string_view bytes) {
   if (bytes.size() < kLengthFieldSize) return false;
   const std::uint64_t room = bytes.size() - kLengthFieldSize;
   const std::uint64_t length = DecodeLengthField(bytes.data() + room);

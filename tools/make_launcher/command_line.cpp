@@ -13,6 +13,9 @@ struct PathOption {
   bool seen;
 };
 
+const char kOptionList[] =
+    "--base, --out, --entries_file, --value_file, --print, --help and --";
+
 }  // namespace
 
 bool ParseCommandLine(const std::vector<NativeString>& args, Request* request,
@@ -58,6 +61,17 @@ bool ParseCommandLine(const std::vector<NativeString>& args, Request* request,
       continue;
     }
 
+    // Known before its value is looked for: a mistyped option is named as
+    // such, not as one that lacks a value.
+    PathOption* path_option = nullptr;
+    for (PathOption& option : path_options) {
+      if (EqualsAscii(name, option.name)) path_option = &option;
+    }
+    if (path_option == nullptr && !EqualsAscii(name, "--entries_file")) {
+      *error = "unknown option " + ShowNative(name) + "; the options are " +
+               kOptionList;
+      return false;
+    }
     NativeString value;
     if (inline_value) {
       value = arg.substr(equal + 1);
@@ -71,22 +85,13 @@ bool ParseCommandLine(const std::vector<NativeString>& args, Request* request,
       request->sources.push_back({EntrySource::kEntriesFile, {}, value});
       continue;
     }
-    bool known = false;
-    for (PathOption& option : path_options) {
-      if (!EqualsAscii(name, option.name)) continue;
-      if (option.seen) {
-        *error = std::string("option ") + option.name + " given twice";
-        return false;
-      }
-      option.seen = true;
-      *option.target = value;
-      known = true;
-    }
-    if (!known) {
-      *error = "unknown option " + ShowNative(name) +
-               " (make-launcher --help lists the options)";
+    PathOption& option = *path_option;
+    if (option.seen) {
+      *error = std::string("option ") + option.name + " given twice";
       return false;
     }
+    option.seen = true;
+    *option.target = value;
   }
 
   const bool base_seen = path_options[0].seen;

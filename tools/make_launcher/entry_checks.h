@@ -10,7 +10,8 @@
 namespace make_launcher {
 
 // Refuses, in entry order, the first entry with an empty key, a key that
-// holds "=" or NUL, a value that holds NUL, or a key given before.
+// holds "=" or NUL, a value that holds NUL, a line break (CR or LF) in the
+// value of a key the launcher reads, or a key given before.
 bool CheckEntries(const std::vector<Entry>& entries, std::string* error);
 
 }  // namespace make_launcher

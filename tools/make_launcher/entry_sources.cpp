@@ -1,5 +1,7 @@
 #include "tools/make_launcher/entry_sources.h"
 
+#include <string_view>
+
 #include "tools/make_launcher/display_text.h"
 #include "tools/make_launcher/file_reading.h"
 #include "tools/make_launcher/platform.h"
@@ -77,19 +79,21 @@ bool ParseEntriesFile(const std::string& contents,
     const bool ends_with_line_feed = line_feed != std::string::npos;
     const std::size_t line_end =
         ends_with_line_feed ? line_feed : contents.size();
-    std::string line = contents.substr(line_start, line_end - line_start);
+    // A view: the file may be large, and only its entries are kept.
+    std::string_view line(contents.data() + line_start, line_end - line_start);
     line_start = line_end + 1;
     if (ends_with_line_feed && !line.empty() && line.back() == '\r') {
-      line.pop_back();
+      line.remove_suffix(1);
     }
     if (line.empty() || line[0] == '#') continue;
     const std::string origin = shown_path + ":" + std::to_string(line_number);
     const std::size_t equal = line.find('=');
-    if (equal == std::string::npos) {
+    if (equal == std::string_view::npos) {
       *error = origin + ": not KEY=VALUE (no \"=\")";
       return false;
     }
-    entries->push_back({line.substr(0, equal), line.substr(equal + 1), origin});
+    entries->push_back({std::string(line.substr(0, equal)),
+                        std::string(line.substr(equal + 1)), origin});
   }
   return true;
 }

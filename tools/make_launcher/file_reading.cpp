@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 #include "tools/make_launcher/platform.h"
 
@@ -20,20 +22,41 @@ std::string ReasonFromErrno(int error) {
   return error != 0 ? std::strerror(error) : "read failed";
 }
 
+std::string NoMemoryFor(std::int64_t size) {
+  return size > 0 ? "not enough memory to hold its " + std::to_string(size) +
+                        " bytes"
+                  : "not enough memory to hold it";
+}
+
 // Reads to the end; a directory opened as a file fails here, not at open.
-bool ReadToEnd(std::FILE* file, std::string* bytes, std::string* reason) {
-  char chunk[65536];
-  for (;;) {
-    errno = 0;
-    const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
-    bytes->append(chunk, got);
-    if (got == sizeof chunk) continue;
-    if (std::ferror(file)) {
-      *reason = ReasonFromErrno(errno);
-      return false;
+// Room for expected_size bytes is taken at once: a value file may be most
+// of the memory there is, and a string grown piece by piece needs up to
+// twice its size while it moves.
+bool ReadToEnd(std::FILE* file, std::int64_t expected_size, std::string* bytes,
+               std::string* reason) {
+  try {
+    if (expected_size > 0) {
+      bytes->reserve(bytes->size() + static_cast<std::size_t>(expected_size));
     }
-    return true;
+    char chunk[65536];
+    for (;;) {
+      errno = 0;
+      const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
+      bytes->append(chunk, got);
+      if (got == sizeof chunk) continue;
+      if (std::ferror(file)) {
+        *reason = ReasonFromErrno(errno);
+        return false;
+      }
+      return true;
+    }
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
   }
+  bytes->clear();
+  bytes->shrink_to_fit();
+  *reason = NoMemoryFor(expected_size);
+  return false;
 }
 
 }  // namespace
@@ -47,7 +70,10 @@ bool ReadWholeFile(const NativeString& path, std::string* bytes,
     return false;
   }
   bytes->clear();
-  return ReadToEnd(file.get(), bytes, reason);
+  // A size that cannot be learnt (a pipe, a directory) is left to the
+  // reading, which fails with the system's reason where there is one.
+  const std::int64_t size = SizeOfOpenFile(file.get());
+  return ReadToEnd(file.get(), size, bytes, reason);
 }
 
 bool ReadFileTail(const NativeString& path, std::uint64_t max_tail,
@@ -73,7 +99,7 @@ bool ReadFileTail(const NativeString& path, std::uint64_t max_tail,
     return false;
   }
   tail->clear();
-  if (!ReadToEnd(file.get(), tail, reason)) return false;
+  if (!ReadToEnd(file.get(), size - start, tail, reason)) return false;
   *file_size = size;
   return true;
 }

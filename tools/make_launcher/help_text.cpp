@@ -32,7 +32,9 @@ Entry sources:
                          is refused.
   --value_file KEY FILE  one entry whose value is the exact bytes of FILE,
                          line breaks included (for a long classpath, which
-                         may not fit on a Windows command line).
+                         may not fit on a Windows command line). The keys
+                         the launcher reads hold no line break (see below):
+                         write such a FILE without a final line break.
   --                     every later argument is KEY=VALUE, even one that
                          starts with "--".
 --base, --out, --print and --entries_file take their value as the next
@@ -47,11 +49,20 @@ byte for byte. The contents of files are always taken byte for byte.
 --print shows each key and value as the launcher reads it.
 
 Refused, with a message and nothing written: an empty key, a key that holds
-"=" or a NUL byte, a value that holds a NUL byte, a key given twice, a BASE
-that cannot be read, and an OUT that is BASE itself. The copy is written to
-a temporary file next to OUT and then renamed onto OUT, replacing an
-existing OUT in one step, so a failed or interrupted run never leaves a
-partial OUT behind, nor its temporary file. BASE is only read.
+"=" or a NUL byte, a value that holds a NUL byte, a key given twice, a line
+break (CR or LF) in the value of a key the launcher reads (binary_type,
+workspace_name, symlink_runfiles_enabled, bash_bin_path, python_bin_path,
+use_zip_file, jar_bin_path, java_bin_path, java_start_class, classpath,
+jvm_flags: each is one line to it; the message names the key and the
+byte), a BASE that cannot be read, and an OUT that is BASE itself.
+
+The copy is written to a temporary file next to OUT and then renamed onto
+OUT, replacing an existing OUT in one step, so a failed or interrupted run
+never leaves a partial OUT behind. Folders of OUT's path that do not exist
+are made first, and removed again if the run fails. A run holds a lock on
+its temporary file; the next run for the same OUT removes the temporary
+files whose lock is free, which runs ended by SIGKILL or a crash left
+(the Windows tool: files of processes that have ended). BASE is only read.
 
 Warnings (the copy is still written): binary_type missing or not one of
 "Python", "Bash", "Java", and keys that the chosen type reads but that are
@@ -78,8 +89,8 @@ the bidirectional controls U+202A to U+202E and U+2066 to U+2069 as
 one of these escapes follows it; any other backslash (as in
 C:\Python\python.exe) is shown as it is.
 
-Exit status: 0 done (warnings included), 1 bad input or a file that cannot
-be read or written, 2 unusable command line.
+Exit status: 0 done (warnings included), 1 bad input, a file that cannot
+be read or written, or not enough memory, 2 unusable command line.
 )";
 
 }  // namespace make_launcher

@@ -23,6 +23,13 @@ const BinaryType kBinaryTypes[] = {
 const char* const kSharedKeys[] = {"workspace_name",
                                    "symlink_runfiles_enabled"};
 
+// Every key a launcher reads, jar_bin_path (optional) among them.
+const char* const kLauncherKeys[] = {
+    "binary_type",   "workspace_name",  "symlink_runfiles_enabled",
+    "bash_bin_path", "python_bin_path", "use_zip_file",
+    "jar_bin_path",  "java_bin_path",   "java_start_class",
+    "classpath",     "jvm_flags"};
+
 const std::string kTypeNames = "\"Python\", \"Bash\", \"Java\"";
 
 const Entry* FindEntry(const std::vector<Entry>& entries, const char* key) {
@@ -41,6 +48,13 @@ std::string MissingKeyText(const char* type, const std::string& key) {
 }
 
 }  // namespace
+
+bool IsLauncherKey(const std::string& key) {
+  for (const char* known : kLauncherKeys) {
+    if (key == known) return true;
+  }
+  return false;
+}
 
 std::vector<KeyAdvice> AdviseOnKeys(const std::vector<Entry>& entries) {
   std::vector<KeyAdvice> advice;

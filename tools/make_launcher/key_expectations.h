@@ -15,6 +15,10 @@ struct KeyAdvice {
   std::string text;
 };
 
+// Whether the launcher reads key. Each such value is one line to it: a
+// path, a classpath, a class name, flags split at blanks, or a word.
+bool IsLauncherKey(const std::string& key);
+
 // Advice for a set of entries that passed CheckEntries, in a fixed order:
 // the binary_type first, then missing keys in the order the launcher reads
 // them.

@@ -33,9 +33,12 @@ int MakeLauncherCopy(const Request& request) {
     return kStatusFailed;
   }
 
-  const std::string block = EncodeBlock(entries);
-  if (!ReplaceFileAtomically(request.out, request.base, {&base_bytes, &block},
-                             &error)) {
+  std::deque<std::string> block_text;
+  std::vector<std::string_view> pieces = {base_bytes};
+  for (const std::string_view piece : BlockPieces(entries, &block_text)) {
+    pieces.push_back(piece);
+  }
+  if (!ReplaceFileAtomically(request.out, request.base, pieces, &error)) {
     ReportError(error);
     return kStatusFailed;
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/make_launcher/native_string.h"
@@ -33,14 +34,17 @@ bool SeekOpenFile(std::FILE* file, std::int64_t offset);
 // same text), so that writing one would replace the other.
 bool IsSameExistingFile(const NativeString& a, const NativeString& b);
 
-// Writes the concatenation of parts to a new temporary file in the directory
+// Writes the concatenation of parts to a new temporary file in the folder
 // of out, flushes it to disk and renames it onto out, replacing an existing
-// out in one step. The new file takes the permissions of permissions_from
-// where the system has them. On failure out is untouched, the temporary
-// file is removed and error says what went wrong.
+// out in one step. Folders of out's path that do not exist are made first.
+// The new file takes the permissions of permissions_from where the system
+// has them. Before it writes, the temporary files that ended runs left
+// for the same out are removed; those of runs still alive are left alone.
+// On failure out is untouched, the temporary file and the folders made are
+// removed and error says what went wrong.
 bool ReplaceFileAtomically(const NativeString& out,
                            const NativeString& permissions_from,
-                           const std::vector<const std::string*>& parts,
+                           const std::vector<std::string_view>& parts,
                            std::string* error);
 
 // Writes message text to a standard stream (a console gets it as Unicode).

@@ -1,6 +1,8 @@
 // The platform seam on POSIX systems: arguments and paths are bytes.
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,7 +35,7 @@ void GuardTempFile(bool on) {
   }
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
+bool WriteAll(int fd, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
@@ -54,6 +56,131 @@ void SyncDirectory(const std::string& dir) {
   fsync(fd);
   close(fd);
 }
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether name is stem followed by the six characters mkstemp fills in.
+bool IsTempFileName(const std::string& name, const std::string& stem) {
+  constexpr std::size_t kRandomPart = 6;
+  if (name.size() != stem.size() + kRandomPart ||
+      name.compare(0, stem.size(), stem) != 0) {
+    return false;
+  }
+  for (std::size_t i = stem.size(); i < name.size(); ++i) {
+    const char c = name[i];
+    const bool alphanumeric = (c >= '0' && c <= '9') ||
+                              (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (!alphanumeric) return false;
+  }
+  return true;
+}
+
+// A run holds an exclusive flock on its temporary file from just after
+// creating it until it ends. The kernel drops that lock however the
+// process ends, SIGKILL included, and no other process can come to hold
+// it, as a reused process id could come to name another run. So a
+// temporary file whose lock can be taken belongs to a run that has ended
+// (or to one of a version without the lock), and is removed. The name is
+// checked to still lead to the locked file, so that a file the lock was
+// taken on after its run renamed it into place is never removed.
+void RemoveTempFilesOfEndedRuns(const std::string& prefix,
+                                const std::string& dir,
+                                const std::string& stem) {
+  DIR* folder = opendir(dir.c_str());
+  if (folder == nullptr) return;
+  while (const dirent* found = readdir(folder)) {
+    const std::string name = found->d_name;
+    if (!IsTempFileName(name, stem)) continue;
+    const std::string path = prefix + name;
+    const int fd =
+        open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat opened, named;
+    if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0 && lstat(path.c_str(), &named) == 0 &&
+        SameFile(opened, named)) {
+      unlink(path.c_str());
+    }
+    close(fd);
+  }
+  closedir(folder);
+}
+
+// Creates the temporary file from *path (a mkstemp template) and locks it
+// (see RemoveTempFilesOfEndedRuns). A cleaning run may take the lock in
+// the moment between creation and locking and remove the file: then the
+// name no longer leads to the file, and another is made. Where the file
+// system has no flock, the file is used unlocked (and no run can remove
+// it as left over). Returns the descriptor, or -1 with errno set.
+int CreateLockedTempFile(std::string* path) {
+  const std::string pattern = *path;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    *path = pattern;
+    const int fd = mkstemp(&(*path)[0]);
+    if (fd < 0) return -1;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK) return fd;
+      close(fd);  // a cleaning run holds it and removes it
+      continue;
+    }
+    struct stat opened, named;
+    if (fstat(fd, &opened) == 0 && lstat(path->c_str(), &named) == 0 &&
+        SameFile(opened, named)) {
+      return fd;
+    }
+    close(fd);
+  }
+  errno = EAGAIN;
+  return -1;
+}
+
+// The folders of dir that do not exist, outermost first ("a/b/c" when only
+// "a" exists: "a/b", "a/b/c").
+std::vector<std::string> MissingFolders(const std::string& dir) {
+  std::vector<std::string> missing;
+  std::string folder = dir;
+  struct stat status;
+  while (lstat(folder.c_str(), &status) != 0 && errno == ENOENT) {
+    missing.insert(missing.begin(), folder);
+    const std::size_t slash = folder.rfind('/');
+    if (slash == std::string::npos) break;
+    const std::size_t parent_end = folder.find_last_not_of('/', slash);
+    if (parent_end == std::string::npos) break;  // the parent is "/"
+    folder.resize(parent_end + 1);
+  }
+  return missing;
+}
+
+// The folders this run made for out, removed again if the run fails (each
+// only while it is empty, so nothing another process put there is lost).
+class MadeFolders {
+ public:
+  ~MadeFolders() {
+    if (kept_) return;
+    for (auto folder = made_.rbegin(); folder != made_.rend(); ++folder) {
+      rmdir(folder->c_str());
+    }
+  }
+  bool Make(const std::string& dir, std::string* error) {
+    for (const std::string& folder : MissingFolders(dir)) {
+      if (mkdir(folder.c_str(), 0777) == 0) {
+        made_.push_back(folder);
+      } else if (errno != EEXIST) {
+        *error = "cannot create the folder " + ShowNative(folder) + ": " +
+                 std::strerror(errno);
+        return false;
+      }
+    }
+    return true;
+  }
+  void Keep() { kept_ = true; }
+
+ private:
+  std::vector<std::string> made_;
+  bool kept_ = false;
+};
 
 }  // namespace
 
@@ -92,7 +219,7 @@ bool IsSameExistingFile(const NativeString& a, const NativeString& b) {
 
 bool ReplaceFileAtomically(const NativeString& out,
                            const NativeString& permissions_from,
-                           const std::vector<const std::string*>& parts,
+                           const std::vector<std::string_view>& parts,
                            std::string* error) {
   const std::size_t slash = out.rfind('/');
   const std::string prefix =
@@ -100,12 +227,16 @@ bool ReplaceFileAtomically(const NativeString& out,
   const std::string dir = prefix.empty()       ? "."
                           : prefix.size() == 1 ? prefix
                                                : prefix.substr(0, slash);
-  static std::string temp_path;
-  temp_path = prefix + "." + out.substr(prefix.size()) + ".tmp-XXXXXX";
-  g_temp_path = &temp_path;
+  MadeFolders made_folders;
+  if (!made_folders.Make(dir, error)) return false;
+  const std::string stem = "." + out.substr(prefix.size()) + ".tmp-";
+  RemoveTempFilesOfEndedRuns(prefix, dir, stem);
 
+  static std::string temp_path;
+  temp_path = prefix + stem + "XXXXXX";
+  g_temp_path = &temp_path;
   GuardTempFile(true);
-  const int fd = mkstemp(&temp_path[0]);
+  const int fd = CreateLockedTempFile(&temp_path);
   if (fd < 0) {
     *error = "cannot create a temporary file in " + ShowNative(dir) + ": " +
              std::strerror(errno);
@@ -114,23 +245,25 @@ bool ReplaceFileAtomically(const NativeString& out,
   }
   g_temp_exists = 1;
 
+  // Removed on every way out but the rename, an exception included.
+  struct TempFile {
+    int fd;
+    bool placed = false;
+    ~TempFile() {
+      if (fd >= 0) close(fd);
+      if (!placed) unlink(temp_path.c_str());
+      g_temp_exists = 0;
+      GuardTempFile(false);
+    }
+  } temp{fd};
+  // The reason is the failed call's, not what runs on the way out.
   auto fail = [&](const std::string& what) {
     *error = what + ": " + std::strerror(errno);
-    unlink(temp_path.c_str());
-    g_temp_exists = 0;
-    GuardTempFile(false);
     return false;
   };
-  // The reason is the failed call's, not close's.
-  auto close_and_fail = [&](const std::string& what) {
-    const int reason = errno;
-    close(fd);
-    errno = reason;
-    return fail(what);
-  };
-  for (const std::string* part : parts) {
-    if (!WriteAll(fd, *part)) {
-      return close_and_fail("cannot write " + ShowNative(temp_path));
+  for (const std::string_view part : parts) {
+    if (!WriteAll(fd, part)) {
+      return fail("cannot write " + ShowNative(temp_path));
     }
   }
   // mkstemp makes the file private (0600); the copy is a program like its
@@ -138,18 +271,19 @@ bool ReplaceFileAtomically(const NativeString& out,
   struct stat base_status;
   if (stat(permissions_from.c_str(), &base_status) == 0 &&
       fchmod(fd, base_status.st_mode & 07777) != 0) {
-    return close_and_fail("cannot set the permissions of " +
-                          ShowNative(temp_path));
+    return fail("cannot set the permissions of " + ShowNative(temp_path));
   }
-  if (fsync(fd) != 0) {
-    return close_and_fail("cannot write " + ShowNative(temp_path));
-  }
-  if (close(fd) != 0) return fail("cannot write " + ShowNative(temp_path));
+  if (fsync(fd) != 0) return fail("cannot write " + ShowNative(temp_path));
+  // Kept open, and so locked, until it has its final name: a concurrent
+  // run for the same out must not take it for a left-over one.
   if (rename(temp_path.c_str(), out.c_str()) != 0) {
     return fail("cannot move the new copy onto " + ShowNative(out));
   }
+  // Its bytes reached the disk with fsync, so closing it (which releases
+  // the lock) has nothing left to report.
+  temp.placed = true;
   g_temp_exists = 0;
-  GuardTempFile(false);
+  made_folders.Keep();
   SyncDirectory(dir);
   return true;
 }

@@ -45,10 +45,14 @@ std::string SystemErrorText(DWORD code) {
       nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   std::wstring text = length > 0 ? std::wstring(buffer, length) : L"";
   if (buffer != nullptr) LocalFree(buffer);
-  // The system text ends in a line break; our message is one line.
+  // The system text ends in a line break, and a few hold more inside;
+  // our message is one line.
   while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' ||
                            text.back() == L' ')) {
     text.pop_back();
+  }
+  for (wchar_t& c : text) {
+    if (c == L'\n' || c == L'\r') c = L' ';
   }
   return WideToUtf8(text) + " (error " + std::to_string(code) + ")";
 }
@@ -211,7 +215,7 @@ void RemoveTempFilesOfEndedRuns(const std::wstring& stem) {
   FindClose(find);
 }
 
-bool WriteAll(HANDLE file, const std::string& bytes) {
+bool WriteAll(HANDLE file, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const DWORD chunk = static_cast<DWORD>(
@@ -225,6 +229,58 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
   }
   return true;
 }
+
+// The folders of out's path that do not exist, made for this run and
+// removed again if it fails (each only while it is empty, so nothing
+// another process put there is lost).
+class MadeFolders {
+ public:
+  MadeFolders() = default;
+  MadeFolders(const MadeFolders&) = delete;
+  MadeFolders& operator=(const MadeFolders&) = delete;
+  ~MadeFolders() {
+    if (kept_) return;
+    for (auto folder = made_.rbegin(); folder != made_.rend(); ++folder) {
+      RemoveDirectoryW(LongPathForm(*folder).c_str());
+    }
+  }
+  // dir and the folders above it, as far up as one exists.
+  bool Make(const std::wstring& dir, std::string* error) {
+    std::vector<std::wstring> missing;
+    std::wstring folder = dir;
+    while (GetFileAttributesW(LongPathForm(folder).c_str()) ==
+           INVALID_FILE_ATTRIBUTES) {
+      const DWORD reason = GetLastError();
+      if (reason != ERROR_FILE_NOT_FOUND && reason != ERROR_PATH_NOT_FOUND) {
+        break;
+      }
+      missing.push_back(folder);
+      const std::size_t separator = folder.find_last_of(L"\\/");
+      if (separator == std::wstring::npos) break;
+      const std::size_t parent_end = folder.find_last_not_of(L"\\/", separator);
+      // A root ("C:\", "\\server\share") is never made.
+      if (parent_end == std::wstring::npos || folder[parent_end] == L':') {
+        break;
+      }
+      folder.resize(parent_end + 1);
+    }
+    for (auto next = missing.rbegin(); next != missing.rend(); ++next) {
+      if (CreateDirectoryW(LongPathForm(*next).c_str(), nullptr)) {
+        made_.push_back(*next);
+      } else if (GetLastError() != ERROR_ALREADY_EXISTS) {
+        *error = "cannot create the folder " + ShowNative(*next) + ": " +
+                 SystemErrorText(GetLastError());
+        return false;
+      }
+    }
+    return true;
+  }
+  void Keep() { kept_ = true; }
+
+ private:
+  std::vector<std::wstring> made_;
+  bool kept_ = false;
+};
 
 // The open temporary file: closed on every way out, and removed then unless
 // the rename has put it in place (its mark removes it; should a mark have
@@ -322,7 +378,7 @@ bool IsSameExistingFile(const NativeString& a, const NativeString& b) {
 
 bool ReplaceFileAtomically(const NativeString& out,
                            const NativeString& /*permissions_from*/,
-                           const std::vector<const std::string*>& parts,
+                           const std::vector<std::string_view>& parts,
                            std::string* error) {
   const std::size_t separator = out.find_last_of(L"\\/");
   std::wstring prefix;
@@ -336,6 +392,8 @@ bool ReplaceFileAtomically(const NativeString& out,
       !(dir.size() == 3 && dir[1] == L':')) {
     dir.pop_back();
   }
+  MadeFolders made_folders;
+  if (!prefix.empty() && !made_folders.Make(dir, error)) return false;
   const std::wstring shared_stem =
       prefix + L"." + out.substr(prefix.size()) + L".tmp-";
   RemoveTempFilesOfEndedRuns(shared_stem);
@@ -364,8 +422,8 @@ bool ReplaceFileAtomically(const NativeString& out,
     return false;
   }
   bool written = true;
-  for (const std::string* part : parts) {
-    written = written && WriteAll(temp.handle(), *part);
+  for (const std::string_view part : parts) {
+    written = written && WriteAll(temp.handle(), part);
   }
   if (!written || !FlushFileBuffers(temp.handle())) {
     *error = "cannot write " + ShowNative(temp_path) + ": " +
@@ -378,6 +436,7 @@ bool ReplaceFileAtomically(const NativeString& out,
     return false;
   }
   temp.Placed();
+  made_folders.Keep();
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "tools/make_launcher/run.h"
 
 #include <cstdio>
+#include <new>
 
 #include "tools/make_launcher/command_line.h"
 #include "tools/make_launcher/exit_status.h"
@@ -12,7 +13,9 @@
 
 namespace make_launcher {
 
-int RunMakeLauncher(const std::vector<NativeString>& args) {
+namespace {
+
+int Run(const std::vector<NativeString>& args) {
   Request request;
   std::string error;
   if (args.empty()) {
@@ -33,6 +36,21 @@ int RunMakeLauncher(const std::vector<NativeString>& args) {
       break;
   }
   return MakeLauncherCopy(request);
+}
+
+}  // namespace
+
+int RunMakeLauncher(const std::vector<NativeString>& args) {
+  // Reading a large file says so itself (file_reading.cpp); this is for
+  // whatever else runs out, so that the end is a message and status 1,
+  // not an abort. Nothing is left written: the copy's temporary file
+  // removes itself as it goes out of scope.
+  try {
+    return Run(args);
+  } catch (const std::bad_alloc&) {
+    ReportError("out of memory");
+    return kStatusFailed;
+  }
 }
 
 }  // namespace make_launcher
