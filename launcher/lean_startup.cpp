@@ -1,5 +1,6 @@
 // The launcher's process entry point, in place of the C runtime's start-up
-// code, which is about 9 KB of a file that is copied once per program. The
+// code, which would be a large part of a file that is copied once per
+// program. The
 // arguments come from the C runtime's own parser, as they would for wmain.
 #include <windows.h>
 

@@ -33,15 +33,13 @@ bool IsNullDeviceName(const wchar_t* path, std::size_t length) {
 const wchar_t kExtendedPrefix[] = L"\\\\?\\";
 
 // Pointers to the literals rather than arrays of their own, so that the
-// linker keeps one copy of a text that other reports share (49 bytes).
+// linker keeps one copy of a text that other reports share.
 constexpr const char* kNetworkPathsUnsupported =
     "network paths are unsupported";
 constexpr const char* kRelativePathsUnsupported =
     "working-directory relative paths are unsupported";
 
-// Gives the reason for refusing a path, when the caller wants it. Out of
-// line: the string assignment inlined at each of its five callers cost 32
-// bytes more code.
+// Gives the reason for refusing a path, when the caller wants it.
 [[gnu::noinline]] bool Refuse(dovex_util::ByteString* error,
                               const char* reason) {
   if (error != nullptr) *error = reason;

@@ -36,8 +36,6 @@ dovex_util::WideString JoinPath(const dovex_util::WideString& folder,
   return path;
 }
 
-// Out of line: inlined into the classpath jar's set-up it cost 32 bytes
-// more code.
 [[gnu::noinline]] dovex_util::WideString RandomAlnumString(
     std::uint64_t length) {
   // ASCII, so one byte a letter is enough.
