@@ -24,8 +24,7 @@ struct LookedUp {
 void* SystemFunction(const wchar_t* dll, const char* name, LookedUp* cache) {
   if (!cache->tried) {
     cache->tried = true;
-    HMODULE module =
-        LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    HMODULE module = LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (module != nullptr) {
       cache->function = reinterpret_cast<void*>(GetProcAddress(module, name));
     }
@@ -61,9 +60,9 @@ bool RandomUint32FromCrt(std::uint32_t* value) {
 // bcrypt.dll is loaded only when rand_s fails, which a working system never
 // does; linking it would load it into every run.
 bool RandomUint32FromSystem(std::uint32_t* value) {
-  const auto generate = reinterpret_cast<BCryptGenRandomFunction>(
-      SystemFunction(L"bcrypt.dll", "BCryptGenRandom",
-                     &bcrypt_gen_random_function));
+  const auto generate =
+      reinterpret_cast<BCryptGenRandomFunction>(SystemFunction(
+          L"bcrypt.dll", "BCryptGenRandom", &bcrypt_gen_random_function));
   unsigned char bytes[4];
   if (generate == nullptr ||
       generate(nullptr, bytes, sizeof bytes, kUseSystemPreferredRng) < 0) {
