@@ -48,6 +48,7 @@ extern const char __RUNTIME_PSEUDO_RELOC_LIST_END__[];
   StartupInfo info = {0};
   // Fails only when the argument vector cannot be allocated.
   if (__wgetmainargs(&argc, &argv, &env, 0, &info) < 0) {
+    // Before the constructors: nothing to clean up or to show yet.
     dovex_util::WriteStdErrNarrow("LAUNCHER ERROR: out of memory\n");
     ExitProcess(1);
   }

@@ -2,6 +2,12 @@
 
 namespace dovex_util {
 
+namespace {
+
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+}  // namespace
+
 dovex_util::WideString FillMessageInserts(
     const wchar_t* text, std::size_t length,
     const dovex_util::WideString* subject) {
@@ -10,19 +16,11 @@ dovex_util::WideString FillMessageInserts(
   const wchar_t* const end = text + length;
   while (at != end) {
     const wchar_t c = *at++;
-    if (c != L'%' || at == end || *at < L'1' || *at > L'9') {
+    if (c != L'%' || at == end || !IsDigit(*at) || *at == L'0') {
       out += c;
-      // "%%" is a percent sign, whatever follows it.
-      if (c == L'%' && at != end && *at == L'%') out += *at++;
       continue;
     }
-    ++at;
-    if (at != end && *at >= L'0' && *at <= L'9') ++at;
-    if (at != end && *at == L'!') {
-      const wchar_t* close = at + 1;
-      while (close != end && *close != L'!') ++close;
-      if (close != end) at = close + 1;
-    }
+    while (at != end && IsDigit(*at)) ++at;
     if (subject != nullptr) {
       out += *subject;
     } else if (!out.empty() && out.back() == L' ') {

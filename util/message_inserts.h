@@ -10,10 +10,11 @@
 
 namespace dovex_util {
 
-// text[0, length) with every insert "%N" (N from 1 to 99, with an optional
-// "!format!" after it) replaced by subject, or, when subject is null,
-// removed together with the blank before it (or, at the start of the text,
-// the blank after it). "%%" and every other "%" sequence stay as they are.
+// text[0, length) with every insert "%N" (N a number that does not start
+// with 0) replaced by subject, or, when subject is null, removed together
+// with the blank before it (or, at the start of the text, the blank after
+// it). Every other "%" stays as it is. The system's texts give their
+// inserts no format ("%1!s!"), so none is looked for.
 dovex_util::WideString FillMessageInserts(
     const wchar_t* text, std::size_t length,
     const dovex_util::WideString* subject);

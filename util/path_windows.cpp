@@ -12,16 +12,6 @@ namespace {
 
 bool IsSeparator(wchar_t c) { return c == L'/' || c == L'\\'; }
 
-// Drive letters are the ASCII letters: Windows accepts no other, and an
-// ASCII test does not change with the C runtime or its locale.
-bool IsDriveLetter(wchar_t c) {
-  return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
-}
-
-bool IsDriveSpecifierAt(const dovex_util::WideString& path, std::size_t index) {
-  return path.size() > index + 1 && IsDriveLetter(path[index]) &&
-         path[index + 1] == L':';
-}
 
 bool IsNullDeviceName(const wchar_t* path, std::size_t length) {
   if (length == 9) return std::wmemcmp(path, L"/dev/null", 9) == 0;

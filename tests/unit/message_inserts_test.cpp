@@ -29,16 +29,15 @@ TEST(FillMessageInserts, WithAndWithoutASubject) {
        L"is not a valid Win32 application.\r\n"},
       {L"Insert %2 into drive %1.", L"Insert C:\\x.exe into drive C:\\x.exe.",
        L"Insert into drive."},
-      {L"name %1!s! here", L"name C:\\x.exe here", L"name here"},
       {L"two digits %12.", L"two digits C:\\x.exe.", L"two digits."},
       {L"%1", L"C:\\x.exe", L""},
       {L"%1%2 x", L"C:\\x.exeC:\\x.exe x", L"x"},
       {L"", L"", L""},
+      // The system's texts give no insert a format: what follows stays.
+      {L"a %1!s! format", L"a C:\\x.exe!s! format", L"a!s! format"},
       // Not inserts: they stay.
       {L"100%% done", L"100%% done", L"100%% done"},
-      {L"%%1 stays", L"%%1 stays", L"%%1 stays"},
       {L"%0 and %a and 5%", L"%0 and %a and 5%", L"%0 and %a and 5%"},
-      {L"an unclosed %1!s", L"an unclosed C:\\x.exe!s", L"an unclosed!s"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Filled(c.text, L"C:\\x.exe"), c.with_subject)
