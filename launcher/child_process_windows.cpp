@@ -15,24 +15,6 @@
 
 namespace mivra::launcher {
 
-namespace {
-
-// The child shares our console, so Ctrl-C and Ctrl-Break reach it as well
-// as us. We must outlive the child to report its status (and to clean up
-// after it), so we only note the event; the child decides for itself. A
-// handler routine rather than the inherited "ignore" flag leaves the
-// child's own handling untouched.
-BOOL WINAPI OutliveTheChild(DWORD event) {
-  return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
-}
-
-void KeepRunningOnCtrlC() {
-  static bool installed = false;
-  if (!installed) installed = SetConsoleCtrlHandler(OutliveTheChild, TRUE);
-}
-
-}  // namespace
-
 const char kCannotLaunchFormat[] = "Cannot launch process: %s\nReason: %hs";
 
 std::uint32_t ReportChildFailure(
@@ -54,7 +36,7 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
       BuildChildCommandLine(executable, arguments);
   Trace("command line %s", command_line);
 
-  KeepRunningOnCtrlC();
+  PrepareToWaitForChild();
   PROCESS_INFORMATION process = {};
   // Suspended until it is in its job, so that nothing it starts escapes.
   const DWORD flags = CREATE_SUSPENDED | (no_window ? CREATE_NO_WINDOW : 0) |
