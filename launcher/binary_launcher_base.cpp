@@ -24,8 +24,7 @@ bool TakeIfExistingFile(dovex_util::WideString* candidate) {
 
 // The first existing MANIFEST among: $RUNFILES_MANIFEST_FILE,
 // $RUNFILES_DIR/MANIFEST, <exe>.runfiles/MANIFEST, <exe>.runfiles_manifest.
-// runfiles_dir: the value of RUNFILES_DIR, null when it is not set. Not
-// inlined: in the constructor it cost 32 bytes of code.
+// runfiles_dir: the value of RUNFILES_DIR, null when it is not set.
 [[gnu::noinline]] dovex_util::WideString DiscoverManifestPath(
     const dovex_util::WideString* runfiles_dir,
     const dovex_util::WideString& exe_runfiles) {

@@ -15,32 +15,15 @@
 
 namespace mivra::launcher {
 
-namespace {
-
-// The child shares our console, so Ctrl-C and Ctrl-Break reach it as well
-// as us. We must outlive the child to report its status (and to clean up
-// after it), so we only note the event; the child decides for itself. A
-// handler routine rather than the inherited "ignore" flag leaves the
-// child's own handling untouched.
-BOOL WINAPI OutliveTheChild(DWORD event) {
-  return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
-}
-
-void KeepRunningOnCtrlC() {
-  static bool installed = false;
-  if (!installed) installed = SetConsoleCtrlHandler(OutliveTheChild, TRUE);
-}
-
-}  // namespace
-
 const char kCannotLaunchFormat[] = "Cannot launch process: %s\nReason: %hs";
 
-std::uint32_t ReportChildFailure(const char* format,
-                                 const dovex_util::WideString& command_line,
-                                 dovex_util::ByteString (*reason)()) {
+std::uint32_t ReportChildFailure(
+    const char* format, const dovex_util::WideString& command_line,
+    dovex_util::ByteString (*reason)(const dovex_util::WideString* subject),
+    const dovex_util::WideString* program) {
   const DWORD error = GetLastError();
   // As a C string: the text up to its NUL, as the system read it.
-  PrintLauncherError(format, command_line.c_str(), reason());
+  PrintLauncherError(format, command_line.c_str(), reason(program));
   return error != 0 ? error : 1;
 }
 
@@ -53,14 +36,14 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
       BuildChildCommandLine(executable, arguments);
   Trace("command line %s", command_line);
 
-  KeepRunningOnCtrlC();
+  PrepareToWaitForChild();
   PROCESS_INFORMATION process = {};
   // Suspended until it is in its job, so that nothing it starts escapes.
   const DWORD flags = CREATE_SUSPENDED | (no_window ? CREATE_NO_WINDOW : 0) |
                       ChildCreationFlags();
   if (!CreateProcessWithStdHandles(command_line.data(), flags, &process)) {
     return ReportChildFailure(kCannotLaunchFormat, command_line,
-                              LastErrorReason);
+                              LastErrorReason, &executable);
   }
   // Declared so that every path closes the process handle first.
   dovex_util::ScopedHandle thread(process.hThread);
@@ -69,8 +52,8 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
   // the system closes it and the job ends the child.
   const dovex_util::ScopedHandle job = TieChildToLauncher(child.Get());
   if (ResumeThread(thread.Get()) == static_cast<DWORD>(-1)) {
-    const std::uint32_t status =
-        ReportChildFailure(kCannotLaunchFormat, command_line, LastErrorReason);
+    const std::uint32_t status = ReportChildFailure(
+        kCannotLaunchFormat, command_line, LastErrorReason, &executable);
     // Should this fail too, the job (when there is one) still ends the
     // suspended child as the launcher returns.
     TerminateProcess(child.Get(), status);
@@ -83,13 +66,13 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
 
   if (WaitForSingleObject(child.Get(), INFINITE) == WAIT_FAILED) {
     return ReportChildFailure("Cannot wait for process: %s\nReason: %hs",
-                              command_line, LastErrorReason);
+                              command_line, LastErrorReason, &executable);
   }
   DWORD exit_code = 0;
   if (!GetExitCodeProcess(child.Get(), &exit_code)) {
     // Never report success for a status we could not read.
     return ReportChildFailure("Cannot read the exit code of process: %s: %hs",
-                              command_line, LastErrorReasonLine);
+                              command_line, LastErrorReasonLine, &executable);
   }
   TraceChildEnd(process.dwProcessId, exit_code, started);
   return exit_code;

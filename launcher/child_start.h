@@ -1,13 +1,14 @@
-// What a launcher adds to how its children start. launcher.exe takes these
-// from child_start.cpp, which does nothing; launcherw.exe, the launcher for
-// windowed programs, links windowed_launcher_windows.cpp, whose definitions
-// take their place (so the library's file is not linked into it).
+// What a launcher adds to how its children start: launcher.exe's
+// definitions (console_launcher_windows.cpp) do nothing; launcherw.exe, the
+// launcher for windowed programs, has its own (windowed_launcher_windows.cpp).
 #pragma once
 
 #include <windows.h>
 
 namespace mivra::launcher {
 
+// Called before each child starts.
+void PrepareToWaitForChild();
 // Added to every child's creation flags.
 DWORD ChildCreationFlags();
 // Called once the child runs, with its process handle.

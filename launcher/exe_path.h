@@ -7,7 +7,10 @@ namespace mivra::launcher {
 
 // The path of the running executable, as the system knows it. argv[0] is
 // only what the caller typed: a bare name found through PATH, or a path
-// relative to another folder. A failure ends the process.
+// relative to another folder. False when the system cannot say, with the
+// reason as the thread's last error.
+bool FindRunningExecutablePath(dovex_util::WideString* path);
+// The same, where a failure ends the process.
 dovex_util::WideString RunningExecutablePath();
 
 // Whether the path ends in ".exe" in any letter case, as Windows file names

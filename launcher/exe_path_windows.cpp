@@ -6,27 +6,33 @@
 
 namespace mivra::launcher {
 
-dovex_util::WideString RunningExecutablePath() {
+bool FindRunningExecutablePath(dovex_util::WideString* path) {
   // The system cuts the name to the buffer and says so only through the
   // returned length: grow until it fits (long paths reach 32767).
-  dovex_util::WideString path(MAX_PATH + 1, L'\0');
+  path->resize(MAX_PATH + 1);
   while (true) {
-    const DWORD size = static_cast<DWORD>(path.size());
-    const DWORD length = GetModuleFileNameW(nullptr, &path[0], size);
-    if (length == 0) {
-      FatalLauncherError("Cannot find the path of the running launcher: %hs",
-                         LastErrorReasonLine());
-    }
+    const DWORD size = static_cast<DWORD>(path->size());
+    const DWORD length = GetModuleFileNameW(nullptr, &(*path)[0], size);
+    if (length == 0) return false;
     if (length < size) {
-      path.resize(length);
-      return path;
+      path->resize(length);
+      return true;
     }
     if (size > 65536) {
-      FatalLauncherError("Cannot find the path of the running launcher: %hs",
-                         "the path is too long");
+      SetLastError(ERROR_FILENAME_EXCED_RANGE);
+      return false;
     }
-    path.resize(path.size() * 2);
+    path->resize(path->size() * 2);
   }
+}
+
+dovex_util::WideString RunningExecutablePath() {
+  dovex_util::WideString path;
+  if (!FindRunningExecutablePath(&path)) {
+    FatalLauncherError("Cannot find the path of the running launcher: %hs",
+                       LastErrorReasonLine());
+  }
+  return path;
 }
 
 }  // namespace mivra::launcher

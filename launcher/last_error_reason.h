@@ -6,11 +6,15 @@ namespace mivra::launcher {
 
 // The thread's last Windows error as "(error: N): " + the system's text
 // (its trailing CR LF kept); empty when the code is 0. Call it right after
-// the failing system call.
-dovex_util::ByteString LastErrorReason();
+// the failing system call. subject, when given, is the path the failed
+// call was about: the system's text names it where it has an insert for
+// it ("%1"); without one, the insert is left out.
+dovex_util::ByteString LastErrorReason(
+    const dovex_util::WideString* subject = nullptr);
 
 // The same without the trailing line break, for a reason inside a line of
 // the launcher's own.
-dovex_util::ByteString LastErrorReasonLine();
+dovex_util::ByteString LastErrorReasonLine(
+    const dovex_util::WideString* subject = nullptr);
 
 }  // namespace mivra::launcher

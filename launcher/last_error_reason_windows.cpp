@@ -6,15 +6,15 @@
 
 namespace mivra::launcher {
 
-dovex_util::ByteString LastErrorReason() {
+dovex_util::ByteString LastErrorReason(const dovex_util::WideString* subject) {
   const DWORD code = GetLastError();
   if (code == 0) return dovex_util::ByteString();
-  // No system text: say so, keeping the line shape of a system message.
-  return dovex_util::ErrorCodeReason(code, "unknown error\r\n");
+  return dovex_util::ErrorCodeReason(code, subject);
 }
 
-dovex_util::ByteString LastErrorReasonLine() {
-  dovex_util::ByteString reason = LastErrorReason();
+dovex_util::ByteString LastErrorReasonLine(
+    const dovex_util::WideString* subject) {
+  dovex_util::ByteString reason = LastErrorReason(subject);
   while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) {
     reason.pop_back();
   }

@@ -41,8 +41,6 @@ LaunchInfoFileCalls RealLaunchInfoFileCalls() {
   return {GetFileSizeEx, SetFilePointerEx, ReadFile, Allocate};
 }
 
-// Out of line: inlined into the start-up, with the reader and its calls
-// table, it cost 32 bytes more code.
 [[gnu::noinline]] bool LoadLaunchInfo(const dovex_util::WideString& path,
                                       LaunchInfo& table) {
   return LoadLaunchInfoUsing(RealLaunchInfoFileCalls(), path, table);

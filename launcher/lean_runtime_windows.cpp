@@ -1,8 +1,6 @@
 // Allocation and library failure hooks for the launcher executable. The
 // launcher is built without exceptions: running out of memory, or a library
 // precondition that fails, ends the process with a clear line instead.
-#include <windows.h>
-
 #include <cstdlib>
 #include <new>
 
@@ -59,34 +57,7 @@ void __throw_bad_function_call() { LibraryFailure("bad function call"); }
 namespace __gnu_cxx {
 void __verbose_terminate_handler() { LibraryFailure("terminate"); }
 }  // namespace __gnu_cxx
-
-// One-time initialisation of function-local statics, thread-safe as the
-// library's own, without its exception handling. Byte 0 of the guard says
-// "done" (the compiler tests it inline), byte 1 is held while initialising.
-extern "C" int __cxa_guard_acquire(long long* guard) {
-  char* bytes = reinterpret_cast<char*>(guard);
-  for (;;) {
-    if (__atomic_load_n(&bytes[0], __ATOMIC_ACQUIRE)) return 0;
-    char idle = 0;
-    if (__atomic_compare_exchange_n(&bytes[1], &idle, 1, false,
-                                    __ATOMIC_ACQUIRE, __ATOMIC_RELAXED)) {
-      if (__atomic_load_n(&bytes[0], __ATOMIC_ACQUIRE)) {
-        __atomic_store_n(&bytes[1], 0, __ATOMIC_RELEASE);
-        return 0;
-      }
-      return 1;
-    }
-    Sleep(0);  // yields as SwitchToThread would, without an import of its own
-  }
-}
-
-extern "C" void __cxa_guard_release(long long* guard) {
-  char* bytes = reinterpret_cast<char*>(guard);
-  __atomic_store_n(&bytes[0], 1, __ATOMIC_RELEASE);
-  __atomic_store_n(&bytes[1], 0, __ATOMIC_RELEASE);
-}
-
-extern "C" void __cxa_guard_abort(long long* guard) {
-  __atomic_store_n(&reinterpret_cast<char*>(guard)[1], 0, __ATOMIC_RELEASE);
-}
+// No function-local static with a run-time initialiser is left in the
+// launcher, so no guard functions (__cxa_guard_acquire) are defined here: a
+// new one would bring the library's, with its exception handling.
 #endif

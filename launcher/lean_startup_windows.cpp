@@ -1,5 +1,6 @@
 // The launcher's process entry point, in place of the C runtime's start-up
-// code, which is about 9 KB of a file that is copied once per program. The
+// code, which would be a large part of a file that is copied once per
+// program. The
 // arguments come from the C runtime's own parser, as they would for wmain.
 #include <windows.h>
 
@@ -49,6 +50,7 @@ extern const char __RUNTIME_PSEUDO_RELOC_LIST_END__[];
   StartupInfo info = {0};
   // Fails only when the argument vector cannot be allocated.
   if (__wgetmainargs(&argc, &argv, &env, 0, &info) < 0) {
+    // Before the constructors: nothing to clean up or to show yet.
     dovex_util::WriteStdErrNarrow("LAUNCHER ERROR: out of memory\n");
     ExitProcess(1);
   }

@@ -20,12 +20,11 @@ class NearestKeys {
  public:
   static constexpr std::size_t kMax = 3;
 
-  // The key outlives this. Not inlined: in the trace's search it cost 64
-  // bytes of code.
+  // The key outlives this.
   [[gnu::noinline]] explicit NearestKeys(const dovex_util::WideString& key);
 
   // The MANIFEST's keys, in file order. Not inlined: inside the loop that
-  // reads the MANIFEST its locals widened the frame (96 bytes of code).
+  // reads the MANIFEST its locals would widen the frame.
   [[gnu::noinline]] void Offer(const dovex_util::WideString& candidate);
 
   // The suggestions, best first.

@@ -57,7 +57,8 @@ std::uint32_t BinaryLauncherBase::RunChildProcessFromPath(
   const dovex_util::WideString command_line =
       BuildChildCommandLine(bare_name, arguments);
   SetLastError(ERROR_FILE_NOT_FOUND);
-  return ReportChildFailure(kCannotLaunchFormat, command_line, LastErrorReason);
+  return ReportChildFailure(kCannotLaunchFormat, command_line, LastErrorReason,
+                            &bare_name);
 }
 
 }  // namespace mivra::launcher

@@ -1,23 +1,25 @@
 // launcherw.exe, the launcher for windowed programs: the same launcher built
 // for the Windows GUI subsystem, so that no console window opens beside the
-// program. This file is what it has of its own: its definitions take the
-// place of child_start.cpp's and unwritten_error_text.cpp's, which
-// launcher.exe links.
+// program. This file is what it has of its own, where launcher.exe links
+// console_launcher_windows.cpp.
 // - Every child starts with CREATE_NO_WINDOW: a console child (java.exe,
 //   python.exe, bash.exe) gets a console without a window.
 // - Once the child runs, the launcher waits until it is ready for input and
 //   looks at its own message queue once, which ends the "app starting"
 //   cursor that Windows shows from a windowed start until then.
-// - Standard-error text that finds no standard error (started by Explorer)
-//   is held and shown in one message box as the process ends, titled with
-//   the program's name; the exit status stays as it is.
+// - Standard-error text of a run given no standard error (started by
+//   Explorer) is held and shown in one message box as the process ends,
+//   titled with the program's name and cut to fit a screen
+//   (MessageBoxText); the exit status stays as it is. A run given a
+//   standard error never shows a box, whatever its writes do.
 // USER32.dll's three functions are looked up when first needed instead of
-// imported: an import of its own would make the file 512 bytes longer (its
+// imported: an import of its own would make every launcherw.exe larger (its
 // import table crosses a file block), and each is called once a run at most.
 #include <windows.h>
 
 #include "launcher/child_start.h"
 #include "launcher/exe_path.h"
+#include "launcher/message_box_text.h"
 #include "util/unwritten_error_text.h"
 #include "util/utf8_text.h"
 
@@ -37,6 +39,9 @@ void* User32Function(const char* name) {
 }
 
 }  // namespace
+
+// No console, so no Ctrl-C reaches the windowed launcher.
+void PrepareToWaitForChild() {}
 
 DWORD ChildCreationFlags() { return CREATE_NO_WINDOW; }
 
@@ -59,24 +64,23 @@ namespace {
 
 // Made when first needed: text may come before the constructors have run.
 // A null pointer tested here rather than a static with an initializer,
-// whose guard costs code.
+// which would need a guard.
 dovex_util::WideString& HeldText() {
   static dovex_util::WideString* text = nullptr;
   if (text == nullptr) text = new dovex_util::WideString();
   return *text;
 }
 
-// The running program's file name without ".exe".
+// The running program's file name without ".exe"; without a path, the
+// launcher's own name.
 dovex_util::WideString ProgramName() {
-  static wchar_t path[32768];
-  const DWORD length = GetModuleFileNameW(nullptr, path, 32768);
-  const wchar_t* name = path;
-  for (DWORD i = 0; i < length; ++i) {
-    if (path[i] == L'\\' || path[i] == L'/') name = path + i + 1;
+  dovex_util::WideString path;
+  if (!FindRunningExecutablePath(&path)) return L"launcherw";
+  std::size_t name = path.size();
+  while (name != 0 && path[name - 1] != L'\\' && path[name - 1] != L'/') {
+    --name;
   }
-  // Without a path (length 0 or too long a path), the launcher's own name.
-  if (length == 0 || length >= 32768) name = L"launcherw";
-  return WithoutExeExtension(name);
+  return WithoutExeExtension(path.substr(name));
 }
 
 }  // namespace
@@ -97,17 +101,11 @@ void HoldUnwrittenErrorText(const dovex_util::ByteString& text) {
 void ShowUnwrittenErrorText() {
   // Taken first: a failure while showing it ends up here again.
   dovex_util::WideString& held = mivra::launcher::HeldText();
-  dovex_util::WideString text = static_cast<dovex_util::WideString&&>(held);
+  const dovex_util::WideString taken =
+      static_cast<dovex_util::WideString&&>(held);
   held = dovex_util::WideString();
-  // The last line's break, and an error text's own before it, end no line
-  // in a box.
-  std::size_t length = text.size();
-  while (length != 0 &&
-         (text[length - 1] == L'\n' || text[length - 1] == L'\r')) {
-    --length;
-  }
-  if (length == 0) return;
-  text.resize(length);
+  const dovex_util::WideString text = mivra::launcher::MessageBoxText(taken);
+  if (text.empty()) return;
   // Should no box be shown (no desktop, no USER32.dll), there is nowhere
   // left to report it.
   const auto message_box = reinterpret_cast<int(WINAPI*)(HWND, const wchar_t*,

@@ -1,7 +1,5 @@
 #include "util/file_fatal.h"
 
-#include <cstdlib>
-
 #include "util/last_error.h"
 #include "util/logging.h"
 
@@ -14,7 +12,8 @@ void FatalFileError(std::int32_t line, const char* before,
   entry << before;
   if (path != nullptr) entry << *path;
   (entry << after << reason).Emit();
-  std::exit(36);  // Emit has ended the process; this only tells the compiler
+  // Emit has ended the process; this only tells the compiler.
+  __builtin_unreachable();
 }
 
 }  // namespace dovex_util

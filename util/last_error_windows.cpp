@@ -8,7 +8,7 @@ namespace dovex_util {
 dovex_util::ByteString DescribeLastError() {
   const DWORD code = GetLastError();
   if (code == 0) return "success";
-  return ErrorCodeReason(code, "no system message for this code");
+  return ErrorCodeReason(code);
 }
 
 }  // namespace dovex_util

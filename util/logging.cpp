@@ -1,7 +1,5 @@
 #include "util/logging.h"
 
-#include <cstdlib>
-
 #include "util/std_streams.h"
 #include "util/text_conversion.h"
 
@@ -62,12 +60,13 @@ const char* LogLevelName(MessageLevel level) {
   // Compared unsigned, so a negative level fails the check too instead of
   // indexing before the table.
   if (static_cast<unsigned>(static_cast<int>(level)) >= kLevelCount) {
-    // The Fatal entry's line, written as it is: an entry made here would
-    // build and emit a second entry inside Emit (64 bytes of code).
-    WriteStdErrNarrow(
-        "FATAL: CHECK failed: static_cast<int>(level) < 5: "
-        "LogLevelName: level out of range, there are only 5 levels.\n");
-    std::exit(37);
+    // A failed check is a Fatal entry of its own; its Emit asks for the
+    // name of level 4, so the check cannot repeat.
+    LogEntry check(MessageLevel::Fatal, "util/logging", __LINE__, 37);
+    (check << "CHECK failed: static_cast<int>(level) < 5: "
+              "LogLevelName: level out of range, there are only 5 levels.")
+        .Emit();
+    __builtin_unreachable();  // Emit has ended the process
   }
   return kLevelNames[static_cast<int>(level)];
 }

@@ -17,16 +17,6 @@ namespace {
 
 bool IsSeparator(wchar_t c) { return c == L'/' || c == L'\\'; }
 
-// Drive letters are the ASCII letters: Windows accepts no other, and an
-// ASCII test does not change with the C runtime or its locale.
-bool IsDriveLetter(wchar_t c) {
-  return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
-}
-
-bool IsDriveSpecifierAt(const dovex_util::WideString& path, std::size_t index) {
-  return path.size() > index + 1 && IsDriveLetter(path[index]) &&
-         path[index + 1] == L':';
-}
 
 bool IsNullDeviceName(const wchar_t* path, std::size_t length) {
   if (length == 9) return std::wmemcmp(path, L"/dev/null", 9) == 0;
@@ -38,15 +28,13 @@ bool IsNullDeviceName(const wchar_t* path, std::size_t length) {
 const wchar_t kExtendedPrefix[] = L"\\\\?\\";
 
 // Pointers to the literals rather than arrays of their own, so that the
-// linker keeps one copy of a text that other reports share (49 bytes).
+// linker keeps one copy of a text that other reports share.
 constexpr const char* kNetworkPathsUnsupported =
     "network paths are unsupported";
 constexpr const char* kRelativePathsUnsupported =
     "working-directory relative paths are unsupported";
 
-// Gives the reason for refusing a path, when the caller wants it. Out of
-// line: the string assignment inlined at each of its five callers cost 32
-// bytes more code.
+// Gives the reason for refusing a path, when the caller wants it.
 [[gnu::noinline]] bool Refuse(dovex_util::ByteString* error,
                               const char* reason) {
   if (error != nullptr) *error = reason;

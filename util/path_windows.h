@@ -34,6 +34,16 @@ void AddLongPathPrefixIfNeeded(dovex_util::WideString* path);
 
 // "\\?\", "\\.\" or "\??\" at the start.
 bool HasNamespacePrefix(const dovex_util::WideString& path);
+// A drive letter and ":" at path[index]. Drive letters are the ASCII
+// letters: Windows accepts no other, and an ASCII test does not change with
+// the C runtime or its locale.
+inline bool IsDriveSpecifierAt(const dovex_util::WideString& path,
+                               std::size_t index) {
+  if (path.size() <= index + 1 || path[index + 1] != L':') return false;
+  const wchar_t letter = path[index];
+  return (letter >= L'A' && letter <= L'Z') ||
+         (letter >= L'a' && letter <= L'z');
+}
 bool MatchWindowsRoot(const dovex_util::WideString& path, bool root_only);
 bool HasWindowsRoot(const dovex_util::WideString& path);
 bool IsWindowsRoot(const dovex_util::WideString& path);

@@ -16,8 +16,8 @@ int WriteStdOutWide(const dovex_util::WideString& text);
 void WriteStdErrNarrow(const dovex_util::ByteString& text);
 
 // Ends the process through the C runtime's exit with status (all 32 bits),
-// after ShowUnwrittenErrorText (unwritten_error_text.h). Text that cannot be
-// written to standard error goes to HoldUnwrittenErrorText.
+// after ShowUnwrittenErrorText (unwritten_error_text.h). Standard-error text
+// of a process given no standard error goes to HoldUnwrittenErrorText.
 [[noreturn]] void EndProcess(int status);
 
 // How much of text, from start, goes to the console in one piece: at most

@@ -40,9 +40,15 @@ bool IsConsole(HANDLE handle) {
   return GetConsoleMode(handle, &mode) != 0;
 }
 
-bool WriteWide(DWORD which, const dovex_util::WideString& text) {
+// The standard handle which, or null when the process was given none.
+HANDLE StdHandle(DWORD which) {
   HANDLE handle = GetStdHandle(which);
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+  return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
+}
+
+bool WriteWide(DWORD which, const dovex_util::WideString& text) {
+  HANDLE handle = StdHandle(which);
+  if (handle == nullptr) return false;
   // Line ends translated before the encoding: in UTF-8 only U+000A gives
   // the byte 0x0A, so a console and a pipe get the same lines.
   dovex_util::WideString lines;
@@ -73,8 +79,14 @@ void EndProcess(int status) {
   std::exit(status);
 }
 
+// Only a process given no standard error holds its text: one whose writes
+// fail (a pipe whose reader has gone, a full disk) loses it, as a console
+// program's would, and never waits for a person to close a box.
 void WriteStdErrWide(const dovex_util::WideString& text) {
-  if (!WriteWide(STD_ERROR_HANDLE, text)) HoldUnwrittenErrorText(text);
+  if (!WriteWide(STD_ERROR_HANDLE, text) &&
+      StdHandle(STD_ERROR_HANDLE) == nullptr) {
+    HoldUnwrittenErrorText(text);
+  }
 }
 
 int WriteStdOutWide(const dovex_util::WideString& text) {
@@ -83,10 +95,12 @@ int WriteStdOutWide(const dovex_util::WideString& text) {
 }
 
 void WriteStdErrNarrow(const dovex_util::ByteString& text) {
-  HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
-  const bool written = handle != nullptr && handle != INVALID_HANDLE_VALUE &&
-                       WriteAllBytes(handle, ToTextModeLineEnds(text));
-  if (!written) HoldUnwrittenErrorText(text);
+  HANDLE handle = StdHandle(STD_ERROR_HANDLE);
+  if (handle == nullptr) {
+    HoldUnwrittenErrorText(text);
+  } else {
+    WriteAllBytes(handle, ToTextModeLineEnds(text));
+  }
 }
 
 }  // namespace dovex_util

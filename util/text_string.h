@@ -26,7 +26,7 @@ class BasicString {
   // These two are kept out of line even in the one LTO unit of the
   // launcher: an empty string and a moved string are made at some hundred
   // places, and their handful of stores, inlined at each, cost more than
-  // the call (more than 1 KB of code in all).
+  // the call.
   [[gnu::noinline]] BasicString();
   [[gnu::noinline]] BasicString(BasicString&& other) noexcept;
   BasicString(const Char* text);  // NOLINT: implicit, as std::basic_string

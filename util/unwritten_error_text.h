@@ -1,8 +1,9 @@
-// Standard-error text that cannot be written: the process has no standard
-// error (a windowed program started by Explorer). launcher.exe drops it
-// (unwritten_error_text.cpp); launcherw.exe, the launcher for windowed
-// programs, links windowed_launcher_windows.cpp, whose definitions take the
-// place of these: it holds the text and shows it as the process ends.
+// Standard-error text that cannot be written because the process was given
+// no standard error (a windowed program started by Explorer). The executable
+// supplies these: launcher.exe drops the text
+// (launcher/console_launcher_windows.cpp); launcherw.exe, the launcher for
+// windowed programs, holds it and shows it as the process ends
+// (launcher/windowed_launcher_windows.cpp).
 #pragma once
 
 #include "util/text_string.h"

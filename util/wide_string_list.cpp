@@ -1,5 +1,6 @@
 #include "util/wide_string_list.h"
 
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -79,15 +80,27 @@ void WideStringList::pop_back() { items_[--size_].~WideString(); }
 
 void WideStringList::insert(const WideString* at, const WideString* first,
                             const WideString* last) {
-  // Built anew from copies, so that a range of this very list is read
-  // before anything moves (copying the items before at, too, costs a few
-  // strings and saves the moving code).
-  WideStringList joined;
-  joined.reserve(size_ + static_cast<std::size_t>(last - first));
-  joined.AppendCopies(begin(), at);
-  joined.AppendCopies(first, last);
-  joined.AppendCopies(at, end());
-  *this = std::move(joined);
+  const std::size_t offset = static_cast<std::size_t>(at - items_);
+  const std::size_t old_size = size_;
+  // Room first; a range of this very list is found again at its index
+  // (reserve moves the items), and the copies go after it.
+  const std::size_t count = static_cast<std::size_t>(last - first);
+  const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(first);
+  const std::uintptr_t own_start = reinterpret_cast<std::uintptr_t>(items_);
+  const bool own = address >= own_start &&
+                   address < reinterpret_cast<std::uintptr_t>(items_ + size_);
+  const std::size_t from = (address - own_start) / sizeof(WideString);
+  reserve(size_ + count);
+  if (own) first = items_ + from;
+  last = first + count;
+  AppendCopies(first, last);
+  // Each copy sinks to its place; none moves when at is end(), as in every
+  // use in the launcher.
+  for (std::size_t moved = old_size; moved < size_; ++moved) {
+    for (std::size_t i = moved; i > offset + (moved - old_size); --i) {
+      items_[i].swap(items_[i - 1]);
+    }
+  }
 }
 
 void WideStringList::AppendCopies(const WideString* first,

@@ -56,7 +56,7 @@ class WideStringList {
   void emplace_back(const wchar_t* text);
   void emplace_back();
   void pop_back();
-  // Copies [first, last) in before at; at is end() in every use.
+  // Copies [first, last) in before at (a range of this list too).
   void insert(const WideString* at, const WideString* first,
               const WideString* last);
 

@@ -18,9 +18,9 @@ namespace {
 
 // Target folder -> the junction made for it. The table has the launch
 // info's type, whose code the launcher carries already (a second table type
-// keyed by wide strings measured 912 bytes more code, .text 33,264 ->
-// 34,176): a target is keyed by its UTF-16 code units taken as bytes, so
-// that two keys are equal exactly when the targets are.
+// keyed by wide strings would bring a second copy of that code): a target is
+// keyed by its UTF-16 code units taken as bytes, so that two keys are equal
+// exactly when the targets are.
 using JunctionTable =
     dovex_util::TextTable<dovex_util::ByteString, dovex_util::WideString>;
 

@@ -12,8 +12,7 @@ namespace {
 
 constexpr char kManifestEntryName[] = "META-INF/MANIFEST.MF";
 
-// Zip dates are local times, as archivers show them. Out of line: inlined
-// into the classpath jar's set-up it cost 80 bytes more code.
+// Zip dates are local times, as archivers show them.
 [[gnu::noinline]] DosDateTime Now() {
   SYSTEMTIME now;
   GetLocalTime(&now);  // cannot fail

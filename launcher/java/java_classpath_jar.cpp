@@ -77,8 +77,8 @@ void JavaBinaryLauncher::RemoveClasspathJunctions() {
   RemoveDeadRunLeftovers(junction_base_, program_, &junction_run_);
 }
 
-// Not inlined into Launch: there its locals pushed Launch's most-used stack
-// slots past the reach of a one-byte offset (208 bytes of code).
+// Not inlined into Launch: there its locals push Launch's most-used stack
+// slots past the reach of a one-byte offset.
 [[gnu::noinline]] dovex_util::WideString JavaBinaryLauncher::CreateClasspathJar(
     const dovex_util::WideString& classpath) {
   program_ = WithoutExeExtension(LauncherPath());

@@ -10,18 +10,13 @@ namespace {
 
 const wchar_t kParentStep[] = L"..\\";
 
-bool IsDriveSpecifier(const dovex_util::WideString& path, std::size_t at) {
-  if (path.size() < at + 2 || path[at + 1] != L':') return false;
-  const wchar_t letter = path[at];
-  return (letter >= L'a' && letter <= L'z') ||
-         (letter >= L'A' && letter <= L'Z');
-}
-
 // 4 for a path with one of the namespace prefixes before a drive
 // ("\\?\d:..."), else 0: where its plain form starts.
 std::size_t PrefixBeforeDriveLength(const dovex_util::WideString& path) {
-  return dovex_util::HasNamespacePrefix(path) && IsDriveSpecifier(path, 4) ? 4
-                                                                           : 0;
+  return dovex_util::HasNamespacePrefix(path) &&
+                 dovex_util::IsDriveSpecifierAt(path, 4)
+             ? 4
+             : 0;
 }
 
 }  // namespace
@@ -36,8 +31,6 @@ dovex_util::WideString JoinPath(const dovex_util::WideString& folder,
   return path;
 }
 
-// Out of line: inlined into the classpath jar's set-up it cost 32 bytes
-// more code.
 [[gnu::noinline]] dovex_util::WideString RandomAlnumString(
     std::uint64_t length) {
   // ASCII, so one byte a letter is enough.
@@ -78,7 +71,8 @@ dovex_util::WideString JunctionTargetFor(
   dovex_util::WideString target = normalized_entry.substr(0, separator);
   // A drive alone, plain or prefixed.
   const std::size_t drive = PrefixBeforeDriveLength(target);
-  if (target.size() == drive + 2 && IsDriveSpecifier(target, drive)) {
+  if (target.size() == drive + 2 &&
+      dovex_util::IsDriveSpecifierAt(target, drive)) {
     target += L'\\';
   }
   return target;

@@ -12,22 +12,28 @@ using BCryptGenRandomFunction = LONG(WINAPI*)(void* algorithm,
                                               ULONG length, ULONG flags);
 constexpr ULONG kUseSystemPreferredRng = 0x00000002;
 
-// Calls draw with the function called name in the system DLL dll, loaded
-// for the call and freed after it. Neither source is kept in a
-// function-local static, whose thread-safe initialisation brought the guard
-// functions into launcher.exe (80 bytes of code), and LoadLibraryExW serves
-// msvcrt.dll as well, without GetModuleHandleW's import. A lookup costs far
-// less than the file operations a random name is made for.
-template <typename Function, typename Draw>
-bool DrawThrough(const wchar_t* dll, const char* name, const Draw& draw) {
-  HMODULE module = LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (module == nullptr) return false;
-  const auto function = reinterpret_cast<Function>(
-      reinterpret_cast<void*>(GetProcAddress(module, name)));
-  const bool drawn = function != nullptr && draw(function);
-  FreeLibrary(module);
-  return drawn;
+// The function called name in the system DLL dll, or null. The DLL stays
+// loaded for the rest of the run, so each source is looked up once however
+// many names a run makes; the pointer lives at namespace scope, where it
+// needs no guard.
+struct LookedUp {
+  bool tried = false;
+  void* function = nullptr;
+};
+
+void* SystemFunction(const wchar_t* dll, const char* name, LookedUp* cache) {
+  if (!cache->tried) {
+    cache->tried = true;
+    HMODULE module = LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (module != nullptr) {
+      cache->function = reinterpret_cast<void*>(GetProcAddress(module, name));
+    }
+  }
+  return cache->function;
 }
+
+LookedUp rand_s_function;
+LookedUp bcrypt_gen_random_function;
 
 std::uint64_t SplitMix64(std::uint64_t x) {
   x += 0x9E3779B97F4A7C15ull;
@@ -40,15 +46,13 @@ std::uint64_t SplitMix64(std::uint64_t x) {
 
 // The C runtime's own rand_s, in msvcrt.dll (loaded in every run: the
 // launcher imports it). The import library's rand_s is a wrapper that finds
-// it on first use and brings its own unwind, relocation and writable data,
-// about 1.5 KB of launcher.exe.
+// it on first use and brings its own unwind, relocation and writable data
+// into launcher.exe.
 bool RandomUint32FromCrt(std::uint32_t* value) {
+  const auto rand_s = reinterpret_cast<RandSFunction>(
+      SystemFunction(L"msvcrt.dll", "rand_s", &rand_s_function));
   unsigned int drawn = 0;
-  if (!DrawThrough<RandSFunction>(
-          L"msvcrt.dll", "rand_s",
-          [&](RandSFunction rand_s) { return rand_s(&drawn) == 0; })) {
-    return false;
-  }
+  if (rand_s == nullptr || rand_s(&drawn) != 0) return false;
   *value = drawn;
   return true;
 }
@@ -56,13 +60,12 @@ bool RandomUint32FromCrt(std::uint32_t* value) {
 // bcrypt.dll is loaded only when rand_s fails, which a working system never
 // does; linking it would load it into every run.
 bool RandomUint32FromSystem(std::uint32_t* value) {
+  const auto generate =
+      reinterpret_cast<BCryptGenRandomFunction>(SystemFunction(
+          L"bcrypt.dll", "BCryptGenRandom", &bcrypt_gen_random_function));
   unsigned char bytes[4];
-  if (!DrawThrough<BCryptGenRandomFunction>(
-          L"bcrypt.dll", "BCryptGenRandom",
-          [&](BCryptGenRandomFunction generate) {
-            return generate(nullptr, bytes, sizeof bytes,
-                            kUseSystemPreferredRng) >= 0;
-          })) {
+  if (generate == nullptr ||
+      generate(nullptr, bytes, sizeof bytes, kUseSystemPreferredRng) < 0) {
     return false;
   }
   *value = static_cast<std::uint32_t>(bytes[0]) |

@@ -9,7 +9,7 @@ namespace {
 constexpr std::uint32_t kCrcPolynomial = 0xEDB88320u;  // reflected 0x04C11DB7
 
 // The table for a byte at a time, filled on first use: made at compile time
-// it would sit in the executable's data, 1 KB in every launcher copy. The
+// it would sit in the executable's data, in every launcher copy. The
 // launcher computes CRCs on one thread only.
 const std::uint32_t* CrcTable() {
   static std::uint32_t table[256];  // zeros until filled; entry 1 never is 0

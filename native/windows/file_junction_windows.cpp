@@ -47,7 +47,8 @@ void Report(dovex_util::WideString* error, int line, const char* operation,
 void Report(dovex_util::WideString* error, int line, const char* operation,
             const dovex_util::WideString& argument, DWORD error_code) {
   if (error != nullptr) {
-    Report(error, line, operation, argument, SystemErrorText(error_code));
+    *error = FormatErrorReport(kThisFile, line, operation, argument,
+                               static_cast<std::uint32_t>(error_code));
   }
 }
 

@@ -25,7 +25,8 @@ TEST(ChildFailure, ReportsTheLastErrorAndReturnsIt) {
        ".\r\r\n\r\n"},
       {L"0x1234", L"launch", 0x1234,
        "LAUNCHER ERROR: Cannot launch process: \"C:\\my dir\\x.exe\" a\r\n"
-       "Reason: (error: 4660): unknown error\r\r\n\r\n",
+       "Reason: (error: 4660): Error code 4660; cannot format message due "
+       "to error code 317\r\n",
        ""},
       {L"5", L"exit_code", 5,
        "LAUNCHER ERROR: Cannot read the exit code of process: "
@@ -54,6 +55,31 @@ TEST(ChildFailure, ReportsTheLastErrorAndReturnsIt) {
         << result.err;
     if (c.tail.empty()) EXPECT_EQ(result.err, c.head);
     EXPECT_EQ(result.out, "");
+  }
+}
+
+// A system text with an insert ("Bad EXE format for %1." under Wine, "%1 is
+// not a valid Win32 application." on Windows) names the program where the
+// report knows it, and otherwise leaves the insert out; never a raw "%1".
+TEST(ChildFailure, SystemTextInsertsNameTheProgramOrNothing) {
+  const struct {
+    const wchar_t* form;
+    bool with_program;
+  } cases[] = {{L"launch", true}, {L"exit_code", true}, {L"launch", false}};
+  for (const auto& c : cases) {
+    RunOptions options;
+    options.application = BinDir() + L"\\probe.exe";
+    options.args = {L"child_failure", L"193", c.form,
+                    L"\"C:\\my dir\\x.exe\" a"};
+    if (c.with_program) options.args.push_back(L"C:\\my dir\\x.exe");
+    const RunResult result = RunProcess(options);
+    EXPECT_EQ(result.exit_code, 193u);
+    const std::string reason =
+        result.err.substr(result.err.find("(error: 193): "));
+    EXPECT_EQ(reason.find('%'), std::string::npos) << result.err;
+    EXPECT_EQ(reason.find("x.exe") != std::string::npos, c.with_program)
+        << result.err;
+    EXPECT_EQ(reason.find(" ."), std::string::npos) << result.err;
   }
 }
 

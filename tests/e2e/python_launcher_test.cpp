@@ -341,3 +341,24 @@ TEST(PythonLauncher, LongestCommandLineIs32766Characters) {
 }
 
 }  // namespace
+
+namespace {
+
+// An interpreter that is no program (error 193): the system's text names
+// it where its text has an insert for it, never a raw "%1".
+TEST(PythonLauncher, InterpreterThatIsNoProgramIsNamedInTheReason) {
+  ProgramFixture program = PythonProgram(L"py_bad_exe");
+  const std::wstring interpreter = program.dir + L"\\bad\\python.exe";
+  CreateDirectoryW((program.dir + L"\\bad").c_str(), nullptr);
+  WriteFileBytes(interpreter, "MZ but no program\r\n");
+  SetEntry(program.entries, "python_bin_path", Utf8(interpreter));
+  program.Write();
+  const RunResult result = program.Run({});
+  EXPECT_EQ(result.exit_code, 193u) << result.err;
+  const std::string reason =
+      result.err.substr(result.err.find("Reason: (error: 193): "));
+  EXPECT_EQ(reason.find('%'), std::string::npos) << result.err;
+  EXPECT_NE(reason.find(Utf8(interpreter)), std::string::npos) << result.err;
+}
+
+}  // namespace

@@ -13,7 +13,8 @@ make_work_dir
 cd "$work"
 
 file_not_found='Файл не найден.'
-bad_exe_format='Ошибка в формате EXE для %1.'
+# Wine's text for error 193 has an insert ("%1"), which names the program.
+bad_exe_format='Ошибка в формате EXE для '
 
 # A Java copy whose VM is missing: the launcher's own report
 # (LastErrorReason); the reason's CR LF, written in text mode, arrives as
@@ -56,7 +57,7 @@ check "missing VM" 2 \
   "LAUNCHER ERROR: Cannot launch process: \"$(winpath .)\\nothing\\java.exe\" -classpath $classpath Main"$'\r\n'"Reason: (error: 2): $file_not_found"$'\r\r\n\r\n' \
   wine ./java_tool.exe
 check "interpreter not a program" 193 \
-  "LAUNCHER ERROR: Cannot launch process: \"$(winpath python.exe)\" $(winpath .)\\python_tool"$'\r\n'"Reason: (error: 193): $bad_exe_format"$'\r\r\n\r\n' \
+  "LAUNCHER ERROR: Cannot launch process: \"$(winpath python.exe)\" $(winpath .)\\python_tool"$'\r\n'"Reason: (error: 193): $bad_exe_format$(winpath python.exe)."$'\r\r\n\r\n' \
   wine ./python_tool.exe
 # The utility library's fatal log line (DescribeLastError), through probe.exe.
 check "log entry" 36 \

@@ -6,7 +6,9 @@
 # started, show in one message box titled with the program's name that
 # holds the launcher's lines exactly as launcher.exe writes them to standard
 # error, and the exit status stays as it is; with a standard error, the
-# lines go there and no box opens. The console launcher started
+# lines go there and no box opens, even when no one reads them any more; a
+# long trace is cut so that the box fits the screen and still shows the
+# error lines. The console launcher started
 # the same way does get a console window: that shows the watch sees one.
 # Wine shows windows only on an X display, so this test starts its own
 # Xvfb and ends it; window_watch.exe starts the copy, reports every window
@@ -133,6 +135,67 @@ check_with_stderr bad "$(printf 'LAUNCHER ERROR: No data appended, cannot launch
 
 check bad "window class=#32770 title=bad text=LAUNCHER ERROR: No data appended, cannot launch anything!\\nLAUNCHER ERROR: Failed to parse launch info.
 status=1"
+
+# Given a standard error that no one reads any more (a pipe whose reader has
+# gone), the lines are lost as a console program's would be: no box waits
+# for a person, traced or not.
+check_stderr_gone() {
+  local name="$1" expected="$2" got
+  got="$(cd "$work" && wine window_watch.exe --stderr-gone \
+    "$(winpath "$work/$name.exe")" </dev/null 2>"$work/watch.err")" || true
+  if [ "$got" != "$expected" ]; then
+    echo "FAIL $name${DOVEX_LAUNCHER_DEBUG:+ traced} with a standard error whose reader has gone: window_watch reported"
+    echo "$got"
+    echo "expected"
+    echo "$expected"
+    failures=$((failures + 1))
+  else
+    echo "ok   $name${DOVEX_LAUNCHER_DEBUG:+ traced} with a standard error whose reader has gone"
+  fi
+}
+check_stderr_gone bad "status=1"
+DOVEX_LAUNCHER_DEBUG=1 check_stderr_gone bad "status=1"
+DOVEX_LAUNCHER_DEBUG=1 check_stderr_gone missing "status=2"
+
+# A long trace in the box (a 100-entry classpath whose last entry the
+# MANIFEST lacks, traced, started as Explorer starts it): the box fits the
+# screen and shows the error line and the line about the trace lines left
+# out.
+mkdir -p "$work/long/lib"
+classpath=""
+: >"$work/long_tool.exe.runfiles_manifest"
+printf 'local_jdk/bin/java.exe %s\n' "$(winpath "$work/jdk/bin/java.exe")" \
+  >>"$work/long_tool.exe.runfiles_manifest"
+for i in $(seq 0 99); do
+  classpath="${classpath:+$classpath;}long/lib/entry_number_$i.jar"
+  [ "$i" -eq 99 ] && continue
+  printf 'a' >"$work/long/lib/entry_number_$i.jar"
+  printf 'ws/long/lib/entry_number_%s.jar %s\n' "$i" \
+    "$(winpath "$work/long/lib/entry_number_$i.jar")" \
+    >>"$work/long_tool.exe.runfiles_manifest"
+done
+BASE=launcherw.exe make_copy "$work/long_tool.exe" binary_type=Java \
+  workspace_name=ws symlink_runfiles_enabled=0 \
+  java_bin_path=local_jdk/bin/java.exe java_start_class=Main \
+  "classpath=$classpath" jvm_flags=
+got="$(cd "$work" && DOVEX_LAUNCHER_DEBUG=1 wine window_watch.exe --fit \
+  "$(winpath "$work/long_tool.exe")" </dev/null 2>"$work/watch.err")" || true
+box="$(head -1 <<<"$got")"
+problems=""
+case "$box" in "window class=#32770 title=long_tool text="*) ;; *) problems+=" no box;" ;; esac
+case "$box" in *" fits=yes") ;; *) problems+=" the box does not fit the screen;" ;; esac
+case "$box" in *'\nLAUNCHER ERROR: Rlocation failed on ws/long/lib/entry_number_99.jar'*) ;;
+  *) problems+=" no error line;" ;; esac
+case "$box" in *' more trace lines left out: set DOVEX_LAUNCHER_DEBUG to a file path to keep them all fits='*) ;;
+  *) problems+=" no line about the trace lines left out;" ;; esac
+[ "$(tail -1 <<<"$got")" = "status=1" ] || problems+=" status not 1;"
+if [ -n "$problems" ]; then
+  echo "FAIL a long trace in the box:$problems window_watch reported"
+  echo "$got"
+  failures=$((failures + 1))
+else
+  echo "ok   a long trace in the box"
+fi
 expected_missing="$(console_lines console/missing.exe | sed 's/\\console\\missing/\\missing/')"
 case "$expected_missing" in
   "LAUNCHER ERROR: Cannot launch process: "*'\nReason: '*) ;;

@@ -23,15 +23,14 @@ bool EndsWithLineBreak(const std::wstring& text) {
 }
 
 TEST(FormatErrorReport, Layout) {
-  EXPECT_EQ(FormatErrorReport(L"f", 12, L"CreateJunction", L"c:\\j",
+  EXPECT_EQ(FormatErrorReport("f", 12, "CreateJunction", L"c:\\j",
                               L"target path is too long"),
             L"ERROR: f(12): CreateJunction(c:\\j): target path is too long");
-  EXPECT_EQ(FormatErrorReport(L"native/windows/file.cpp", -3, L"CreateFileW",
-                              L"", L"m"),
+  EXPECT_EQ(FormatErrorReport("native/windows/file.cpp", -3, "CreateFileW", L"",
+                              L"m"),
             L"ERROR: native/windows/file.cpp(-3): CreateFileW(): m");
-  EXPECT_EQ(FormatErrorReport(L"f", 1, L"op", L"a", 0u),
-            L"ERROR: f(1): op(a): ");
-  EXPECT_EQ(FormatErrorReport(L"f", 1, L"op", L"a", 2u),
+  EXPECT_EQ(FormatErrorReport("f", 1, "op", L"a", 0u), L"ERROR: f(1): op(a): ");
+  EXPECT_EQ(FormatErrorReport("f", 1, "op", L"a", 2u),
             L"ERROR: f(1): op(a): " + SystemErrorText(2));
 }
 
@@ -64,16 +63,17 @@ TEST(LastErrorReason, CodesWithAndWithoutMessages) {
   EXPECT_EQ(missing.rfind("(error: 3): ", 0), 0u) << missing;
 
   SetLastError(kCodeWithoutMessage);
+  // The one text for a code without a message, in every error text.
   EXPECT_EQ(mivra::launcher::LastErrorReason(),
-            "(error: 536875572): unknown error\r\n");
+            "(error: 536875572): Error code 536875572; cannot format message "
+            "due to error code 317");
 }
 
 TEST(SystemText, EveryErrorTextTakesTheSameLookup) {
   // The launcher's narrow reasons carry the wide lookup's text as UTF-8,
   // the native reports carry it as it is: one text in either form.
   for (const DWORD code :
-       {DWORD{ERROR_FILE_NOT_FOUND}, DWORD{ERROR_ACCESS_DENIED},
-        DWORD{ERROR_BAD_EXE_FORMAT}}) {
+       {DWORD{ERROR_FILE_NOT_FOUND}, DWORD{ERROR_ACCESS_DENIED}}) {
     const std::string expected = "(error: " + std::to_string(code) + "): " +
                                  testing_support::SystemMessageUtf8(code);
     EXPECT_EQ(testing_support::Utf8(SystemErrorText(code)),
@@ -85,7 +85,30 @@ TEST(SystemText, EveryErrorTextTakesTheSameLookup) {
   }
   SetLastError(kCodeWithoutMessage);
   EXPECT_EQ(std::string(dovex_util::DescribeLastError()),
-            "(error: 536875572): no system message for this code");
+            "(error: 536875572): Error code 536875572; cannot format message "
+            "due to error code 317");
+}
+
+// A system text with an insert: the subject where the caller names one,
+// else nothing in its place, in every form of the error text.
+TEST(SystemText, InsertsTakeTheSubjectOrAreLeftOut) {
+  const std::string raw =
+      testing_support::SystemMessageUtf8(ERROR_BAD_EXE_FORMAT);
+  ASSERT_NE(raw.find("%1"), std::string::npos) << raw;
+  const dovex_util::WideString subject = L"C:\\p\\x.exe";
+  const std::wstring report =
+      FormatErrorReport("f", 1, "op", subject, DWORD{ERROR_BAD_EXE_FORMAT});
+  // Once as the argument, once in the system's text.
+  EXPECT_NE(report.rfind(L"C:\\p\\x.exe"), report.find(L"C:\\p\\x.exe"))
+      << testing_support::Utf8(report);
+  EXPECT_EQ(report.find(L'%'), std::wstring::npos);
+  EXPECT_EQ(SystemErrorText(ERROR_BAD_EXE_FORMAT).find(L'%'),
+            std::wstring::npos);
+  SetLastError(ERROR_BAD_EXE_FORMAT);
+  const std::string named = mivra::launcher::LastErrorReason(&subject);
+  EXPECT_NE(named.find("C:\\p\\x.exe"), std::string::npos) << named;
+  SetLastError(ERROR_BAD_EXE_FORMAT);
+  EXPECT_EQ(dovex_util::DescribeLastError().find('%'), std::string::npos);
 }
 
 }  // namespace

@@ -81,6 +81,12 @@ TEST(WideStringList, ChangesAsVectorDoes) {
         Make<std::remove_reference_t<decltype(list)>>({L"x", L"y"});
     list.insert(list.begin(), other.begin(), other.end());
   });
+  ExpectSameAsVector("insert in the middle, with room", three, [](auto& list) {
+    list.reserve(10);
+    const auto other =
+        Make<std::remove_reference_t<decltype(list)>>({L"x", L"y", L"z"});
+    list.insert(list.begin() + 1, other.begin(), other.end());
+  });
   ExpectSameAsVector("insert itself", Numbered(5), [](auto& list) {
     const auto copy = list;
     list.insert(list.end(), copy.begin(), copy.end());

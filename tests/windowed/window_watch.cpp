@@ -5,12 +5,16 @@
 // as a user would with its OK button. Then the program's exit status. Run under
 // Wine with an X display (the windowed launcher's tests start Xvfb).
 //
-//   window_watch.exe [--stderr FILE] PROGRAM [ARGUMENT...]
+//   window_watch.exe [--fit] [--stderr FILE | --stderr-gone] PROGRAM
+//                    [ARGUMENT...]
 //
-// With --stderr, the program's standard error is FILE (created) instead.
+// With --stderr, the program's standard error is FILE (created) instead;
+// with --stderr-gone, a pipe whose reader has already gone (every write to
+// it fails). With --fit, each window line ends with " fits=yes" when the
+// whole window is on the screen, else " fits=no".
 //
 // Output, UTF-8, line feeds in texts written as "\n":
-//   window class=CLASS title=TITLE text=TEXT
+//   window class=CLASS title=TITLE text=TEXT [fits=yes|no]
 //   status=N              (or "timeout" after two minutes; the program is
 //                         then ended)
 #include <windows.h>
@@ -72,6 +76,16 @@ BOOL CALLBACK AddStaticText(HWND child, LPARAM param) {
 }
 
 std::set<HWND> g_reported;
+bool g_report_fit = false;
+
+std::string Fits(HWND window) {
+  RECT rect = {};
+  GetWindowRect(window, &rect);
+  const bool fits = rect.left >= 0 && rect.top >= 0 &&
+                    rect.right <= GetSystemMetrics(SM_CXSCREEN) &&
+                    rect.bottom <= GetSystemMetrics(SM_CYSCREEN);
+  return fits ? " fits=yes" : " fits=no";
+}
 
 BOOL CALLBACK ReportWindow(HWND window, LPARAM) {
   DWORD process = 0;
@@ -83,8 +97,9 @@ BOOL CALLBACK ReportWindow(HWND window, LPARAM) {
   g_reported.insert(window);
   std::wstring text;
   EnumChildWindows(window, AddStaticText, reinterpret_cast<LPARAM>(&text));
-  Print("window class=" + Escaped(ClassOf(window)) + " title=" +
-        Escaped(WindowText(window)) + " text=" + Escaped(text) + "\n");
+  Print("window class=" + Escaped(ClassOf(window)) +
+        " title=" + Escaped(WindowText(window)) + " text=" + Escaped(text) +
+        (g_report_fit ? Fits(window) : std::string()) + "\n");
   if (ClassOf(window) == L"#32770") PostMessageW(window, WM_COMMAND, IDOK, 0);
   return TRUE;
 }
@@ -103,18 +118,34 @@ int wmain(int argc, wchar_t** argv) {
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;  // and null handles
   int first = 1;
-  if (argc > 3 && std::wstring(argv[1]) == L"--stderr") {
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    startup.hStdError = CreateFileW(argv[2], GENERIC_WRITE, FILE_SHARE_READ,
-                                    &inherit, CREATE_ALWAYS, 0, nullptr);
+  if (argc > first && std::wstring(argv[first]) == L"--fit") {
+    g_report_fit = true;
+    ++first;
+  }
+  SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
+  if (argc > first + 2 && std::wstring(argv[first]) == L"--stderr") {
+    startup.hStdError =
+        CreateFileW(argv[first + 1], GENERIC_WRITE, FILE_SHARE_READ,
+                    &inheritable, CREATE_ALWAYS, 0, nullptr);
     if (startup.hStdError == INVALID_HANDLE_VALUE) {
       Print("cannot create the standard error file\n");
       return 2;
     }
-    first = 3;
+    first += 2;
+  } else if (argc > first + 1 &&
+             std::wstring(argv[first]) == L"--stderr-gone") {
+    HANDLE reader = nullptr;
+    if (!CreatePipe(&reader, &startup.hStdError, &inheritable, 0)) {
+      Print("cannot create a pipe\n");
+      return 2;
+    }
+    CloseHandle(reader);
+    ++first;
   }
   if (argc <= first) {
-    Print("usage: window_watch.exe [--stderr FILE] PROGRAM [ARGUMENT...]\n");
+    Print(
+        "usage: window_watch.exe [--fit] [--stderr FILE | --stderr-gone] "
+        "PROGRAM [ARGUMENT...]\n");
     return 2;
   }
   std::wstring command = Quoted(argv[first]);
