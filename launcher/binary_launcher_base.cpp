@@ -183,11 +183,9 @@ void BinaryLauncherBase::TraceNearestKeysInFile(
   // again, whole, into the launcher's own reader, which the failed lookup
   // is done with (the run ends with its report).
   RunfilesManifest& manifest = const_cast<RunfilesManifest&>(manifest_entries);
-  if (!manifest.keeps_text()) {
-    manifest.Restart();
-    manifest.KeepWholeText();
-    ReadManifestFile(manifest_path, &manifest);
-  }
+  manifest.Restart();
+  manifest.KeepWholeText();
+  ReadManifestFile(manifest_path, &manifest);
   TraceNearestKeys(manifest, key);
 }
 

@@ -92,8 +92,7 @@ class BinaryLauncherBase {
   void ExportRunfilesVariables() const;
   // <exe>.runfiles beside the launcher's own file, separators as given.
   dovex_util::WideString RunfilesDirBesideLauncher() const;
-  [[gnu::noinline]] void TraceNearestKeysInFile(
-      const dovex_util::WideString& key) const;
+  void TraceNearestKeysInFile(const dovex_util::WideString& key) const;
 
   const LaunchInfo& info_table;
   dovex_util::WideString own_path;

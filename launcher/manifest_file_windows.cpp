@@ -59,6 +59,8 @@ void ReadManifestFile(const dovex_util::WideString& path,
         FatalReadError(path);
       }
       ok = manifest->Finish();
+      // Nothing of the file stays but what the wanted keys found.
+      if (ok && !keep_text) manifest->ReleaseBuffer();
       break;
     }
     total += got;

@@ -317,6 +317,13 @@ void RunfilesManifest::DropChecked() {
   line_begin_ = 0;
 }
 
+void RunfilesManifest::ReleaseBuffer() {
+  // Read no more after this: only the counts stay.
+  dropped_ += size_;
+  size_ = capacity_ = 0;
+  bytes_.reset();
+}
+
 void RunfilesManifest::Restart() {
   size_ = dropped_ = line_begin_ = search_from_ = first_nul_plus_one_ =
       line_count_ = wanted_count_ = 0;

@@ -57,6 +57,8 @@ class RunfilesManifest {
   // so the buffer stays the size of a piece. Only the wanted keys can be
   // found afterwards, and NextEntry() lists nothing.
   void DropChecked();
+  // After the last piece: the buffer is freed as well.
+  void ReleaseBuffer();
   // Whether the text is kept whole (the reader drops nothing).
   bool keeps_text() const { return keep_text_; }
   // Before the reading: the text is kept whole, for NextEntry().
