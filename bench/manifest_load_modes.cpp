@@ -111,15 +111,25 @@ int RunMappedFloorChild(const std::wstring& manifest, std::uint32_t lines) {
   const auto* view = static_cast<const volatile unsigned char*>(
       MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0));
   if (view == nullptr) DieWithLastError("MapViewOfFile");
-  unsigned sum = 0;
+  // Every byte read once, eight at a time: the line feeds are counted
+  // exactly (a byte's high bit ends set only for a line feed).
   const std::size_t length = static_cast<std::size_t>(size.QuadPart);
-  for (std::size_t at = 0; at < length; at += 4096) sum += view[at];
-  sum += view[length - 1];
+  std::uint64_t feeds = 0;
+  std::size_t at = 0;
+  for (; length - at >= 8; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, const_cast<const unsigned char*>(view) + at, 8);
+    const std::uint64_t x = word ^ 0x0A0A0A0A0A0A0A0Aull;
+    const std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+    feeds += __builtin_popcountll(~(((x & low7) + low7) | x | low7));
+  }
+  for (; at < length; ++at) feeds += view[at] == '\n';
   if (!UnmapViewOfFile(const_cast<const unsigned char*>(view))) {
     DieWithLastError("UnmapViewOfFile");
   }
+  if (feeds != lines) Die("the floor counted the wrong number of lines");
   const double seconds = NowSeconds() - start;
-  PrintFiguresAndWait(seconds, sum & 0, lines);
+  PrintFiguresAndWait(seconds, 0, lines);
   return 0;
 }
 
