@@ -263,8 +263,10 @@ void RunfilesManifest::MatchWanted(std::size_t begin, std::size_t end,
   if (!HashAsciiBytes(reinterpret_cast<const unsigned char*>(text_) + begin,
                       blank - begin, &hash)) {
     // Not ASCII: the key's text depends on how the whole line reads.
+    // Decoded first: the decoding can move the text to a larger buffer.
+    const std::size_t split = DecodeLine(begin, end);
     hash = KeyHash();
-    HashText(scratch_.data(), DecodeLine(begin, end), &hash);
+    HashText(scratch_.data(), split, &hash);
   }
   const std::uint64_t value = hash.Final();
   for (std::size_t at = static_cast<std::size_t>(value >> wanted_shift_);
