@@ -89,6 +89,26 @@ void CheckClasspath(const dovex_util::WideString& classpath,
   if (!(classpath == expected)) Die("the lookups gave the wrong classpath");
 }
 
+// Every byte read once, eight at a time, compiled for speed (the rest of
+// the bench is built for size, as the launcher is): the line feeds are
+// counted exactly (a byte's high bit ends set only for a line feed), with
+// no call per word.
+[[gnu::optimize("O2")]] std::uint64_t CountLineFeeds(const unsigned char* at,
+                                                     std::size_t length) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  std::uint64_t feeds = 0;
+  std::size_t i = 0;
+  for (; length - i >= 8; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, at + i, 8);
+    const std::uint64_t x = word ^ 0x0A0A0A0A0A0A0A0Aull;
+    const std::uint64_t highs = ~(((x & kLow7) + kLow7) | x | kLow7);
+    feeds += ((highs >> 7) * 0x0101010101010101ull) >> 56;
+  }
+  for (; i < length; ++i) feeds += at[i] == '\n';
+  return feeds;
+}
+
 }  // namespace
 
 int RunIdleChild() {
@@ -111,19 +131,9 @@ int RunMappedFloorChild(const std::wstring& manifest, std::uint32_t lines) {
   const auto* view = static_cast<const volatile unsigned char*>(
       MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0));
   if (view == nullptr) DieWithLastError("MapViewOfFile");
-  // Every byte read once, eight at a time: the line feeds are counted
-  // exactly (a byte's high bit ends set only for a line feed).
   const std::size_t length = static_cast<std::size_t>(size.QuadPart);
-  std::uint64_t feeds = 0;
-  std::size_t at = 0;
-  for (; length - at >= 8; at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, const_cast<const unsigned char*>(view) + at, 8);
-    const std::uint64_t x = word ^ 0x0A0A0A0A0A0A0A0Aull;
-    const std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
-    feeds += __builtin_popcountll(~(((x & low7) + low7) | x | low7));
-  }
-  for (; at < length; ++at) feeds += view[at] == '\n';
+  const std::uint64_t feeds =
+      CountLineFeeds(const_cast<const unsigned char*>(view), length);
   if (!UnmapViewOfFile(const_cast<const unsigned char*>(view))) {
     DieWithLastError("UnmapViewOfFile");
   }

@@ -98,7 +98,7 @@ BinaryLauncherBase::BinaryLauncherBase(const LaunchInfo& table, int argc,
                               lookups.in_workspace_list_key};
   for (int kind = 0; kind < 3; ++kind) {
     const dovex_util::WideString* listed =
-        keys[kind] != nullptr ? info_table.Find(keys[kind]) : nullptr;
+        keys[kind] != nullptr ? FindLaunchValue(keys[kind]) : nullptr;
     if (listed == nullptr) continue;
     const std::wstring_view prefix =
         kind == 0 ? std::wstring_view() : std::wstring_view(*workspace);
@@ -120,16 +120,23 @@ BinaryLauncherBase::BinaryLauncherBase(const LaunchInfo& table, int argc,
   ReadManifestFile(manifest_path, &manifest_entries);
 }
 
+const dovex_util::WideString* BinaryLauncherBase::FindLaunchValue(
+    const char* key) const {
+  return info_table.Find(key);
+}
+
 const dovex_util::WideString& BinaryLauncherBase::RequireLaunchValue(
     const char* key) const {
-  const dovex_util::WideString* value = info_table.Find(key);
+  const dovex_util::WideString* value = FindLaunchValue(key);
   // The report ends in a line break of its own, so an empty line follows.
   if (value == nullptr) FatalMissingLaunchKey(key, "\n");
   return *value;
 }
 
 dovex_util::WideString BinaryLauncherBase::RunfilesDirBesideLauncher() const {
-  return WithExeExtension(own_path) + L".runfiles";
+  dovex_util::WideString path = WithExeExtension(own_path);
+  path += L".runfiles";
+  return path;
 }
 
 dovex_util::WideString BinaryLauncherBase::BinaryRunfilesDir() const {

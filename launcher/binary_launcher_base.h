@@ -58,8 +58,10 @@ class BinaryLauncherBase {
   const dovex_util::WideString& RequireLaunchValue(const char* key) const;
   // Whether the launch info has the key (for an optional entry).
   bool HasLaunchValue(const char* key) const {
-    return info_table.Find(key) != nullptr;
+    return FindLaunchValue(key) != nullptr;
   }
+  // The value of a launch-info entry, or null.
+  const dovex_util::WideString* FindLaunchValue(const char* key) const;
   // Element 0 is argv[0] as the caller gave it.
   const dovex_util::WideStringList& LauncherArguments() const {
     return arguments;

@@ -282,10 +282,10 @@ void RunfilesManifest::MatchWanted(std::size_t begin, std::size_t end,
     }
     // The first line for the key wins: later ones find it taken.
     wanted.found = true;
-    wanted.found_at = static_cast<std::uint32_t>(found_paths_.size());
-    found_paths_.append(scratch_, split + 1, dovex_util::WideString::npos);
+    wanted.found_at = static_cast<std::uint32_t>(wanted_keys_.size());
+    wanted_keys_.append(scratch_, split + 1, dovex_util::WideString::npos);
     wanted.found_size =
-        static_cast<std::uint32_t>(found_paths_.size() - wanted.found_at);
+        static_cast<std::uint32_t>(wanted_keys_.size() - wanted.found_at);
   }
 }
 
@@ -410,7 +410,7 @@ bool RunfilesManifest::AppendRealPath(
   if (failed_ || !finished_) return false;
   if (const WantedKey* wanted = FindWanted(key_parts)) {
     if (!wanted->found) return false;
-    out->append(found_paths_.data() + wanted->found_at, wanted->found_size);
+    out->append(wanted_keys_.data() + wanted->found_at, wanted->found_size);
     return true;
   }
   // Checked in place, nothing else is kept.

@@ -169,13 +169,12 @@ class RunfilesManifest {
   mutable bool indexed_ = false;
   mutable dovex_util::WideString scratch_;  // one decoded line, reused
 
-  // The wanted keys, each ended by a NUL, in wanted_keys_; the real paths
-  // found for them in found_paths_; a hash table of entry index + 1 (0:
+  // The wanted keys, each ended by a NUL, in wanted_keys_, and after them
+  // the real paths found for them; a hash table of entry index + 1 (0:
   // empty), sized to the number of keys, built when the check begins.
   std::unique_ptr<WantedKey[]> wanted_;
   std::size_t wanted_count_ = 0;
   dovex_util::WideString wanted_keys_;
-  dovex_util::WideString found_paths_;
   std::unique_ptr<std::uint32_t[]> wanted_table_;
   std::size_t wanted_slots_ = 0;
   int wanted_shift_ = 0;
