@@ -118,6 +118,8 @@ BinaryLauncherBase::BinaryLauncherBase(const LaunchInfo& table, int argc,
   }
   if (lookups.prepare != nullptr) lookups.prepare(&manifest_entries);
   ReadManifestFile(manifest_path, &manifest_entries);
+  Trace("MANIFEST %s lines, %s bytes", manifest_entries.line_count(),
+        manifest_entries.byte_count());
 }
 
 const dovex_util::WideString* BinaryLauncherBase::FindLaunchValue(

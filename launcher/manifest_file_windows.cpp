@@ -11,7 +11,6 @@
 
 #include <cstdint>
 
-#include "launcher/debug_trace.h"
 #include "launcher/diagnostics.h"
 #include "launcher/file_env.h"
 #include "launcher/manifest_file.h"
@@ -78,8 +77,6 @@ void ReadManifestFile(const dovex_util::WideString& path,
                        manifest->BadLineText(), number,
                        manifest->bad_line().empty() ? " is empty" : "");
   }
-  Trace("MANIFEST %s lines, %s bytes", manifest->line_count(),
-        manifest->byte_count());
 }
 
 }  // namespace mivra::launcher

@@ -350,6 +350,7 @@ TEST(ManifestLines, WantedKeysReadInPlaceFindWhatTheTextFinds) {
       long_key + " long value\n" +
       "ws/pkg/tool D:\\t.exe\n"
       "last no_line_feed";
+  const std::wstring long_key_tail(300, L'k');  // outlives the views
   const std::vector<std::vector<std::wstring_view>> wanted = {
       {L"a/b"},
       {L"dup"},
@@ -361,7 +362,7 @@ TEST(ManifestLines, WantedKeysReadInPlaceFindWhatTheTextFinds) {
       {L"ws", L"/", L"pkg/tool"},
       {L"last"},
       {L"a/"},
-      {L"long/", std::wstring(300, L'k')}};
+      {L"long/", long_key_tail}};
   RunfilesManifest model;
   ASSERT_TRUE(Read(model, text));
   for (const size_t piece : {size_t{1}, size_t{5}, size_t{64}, text.size()}) {
