@@ -45,13 +45,9 @@ int RunChild(const std::wstring& mode, int argc, wchar_t** argv) {
     if (mode == L"lookup") {
       return bench::RunLauncherLookupChild(argv[2], lines, lookups);
     }
-    if (mode == L"map-lookup") {
-      return bench::RunMapLookupChild(argv[2], lines, lookups);
-    }
   } else if (argc == 4) {
     if (mode == L"launcher") return bench::RunLauncherLoadChild(argv[2], lines);
-    if (mode == L"scan") return bench::RunScanFloorChild(argv[2], lines);
-    if (mode == L"map") return bench::RunMapLoadChild(argv[2], lines);
+    if (mode == L"floor") return bench::RunMappedFloorChild(argv[2], lines);
     if (mode == L"check") return bench::RunLauncherCheckChild(argv[2], lines);
   }
   bench::Die("unknown child mode");

@@ -1,6 +1,6 @@
-// MANIFEST loading: the launcher's real loading beside a scanning floor
-// measured in the same run, for 10,000, 100,000 and 1,000,000 lines; and
-// the Java launcher's lookups through a MANIFEST beside the former way's.
+// MANIFEST loading: the launcher's real loading, as a Python or Bash
+// launcher and as a Java launcher with 1 and 50 lookups, beside the mapped
+// floor measured in the same run, for 10,000, 100,000 and 1,000,000 lines.
 #pragma once
 
 #include <string>

@@ -5,11 +5,10 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <unordered_map>
-#include <vector>
 
 #include "bench/manifest_lines.h"
 #include "bench/process_figures.h"
+#include "launcher/binary_launcher_base.h"
 #include "launcher/java/text_split.h"
 #include "launcher/launch_info.h"
 #include "tests/support/exposed_launcher.h"
@@ -19,29 +18,22 @@ namespace bench {
 
 namespace {
 
-using Map = std::unordered_map<std::wstring, std::wstring>;
-
-void PrintFigures(double seconds, double lookup_seconds,
-                  std::uint64_t entries) {
-  const MemoryFigures memory = OwnMemory();
-  std::printf("seconds=%.6f lookup=%.6f ws=%llu pf=%llu entries=%llu\n",
-              seconds, lookup_seconds,
-              static_cast<unsigned long long>(memory.peak_working_set),
-              static_cast<unsigned long long>(memory.peak_pagefile),
-              static_cast<unsigned long long>(entries));
+// Prints the figures, then waits for the parent to read this process's
+// memory counters: it closes the other end of standard input.
+void PrintFiguresAndWait(double seconds, double lookup_seconds,
+                         std::uint64_t entries) {
+  std::printf("seconds=%.6f lookup=%.6f entries=%llu\n", seconds,
+              lookup_seconds, static_cast<unsigned long long>(entries));
   std::fflush(stdout);
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  char byte;
+  DWORD got = 0;
+  while (ReadFile(input, &byte, 1, &got, nullptr) && got != 0) {
+  }
 }
 
 std::wstring Widen(const std::string& narrow) {
   return std::wstring(narrow.begin(), narrow.end());
-}
-
-std::wstring WidenBytes(const char* bytes, std::size_t size) {
-  std::wstring wide(size, L'\0');
-  for (std::size_t i = 0; i < size; ++i) {
-    wide[i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]));
-  }
-  return wide;
 }
 
 // The line looked up at step i of `lookups`: a stride through the file, so
@@ -57,63 +49,27 @@ std::wstring ClasspathPiece(std::uint32_t line) {
   return Widen(ManifestKey(line).substr(3));
 }
 
+// A launcher over the MANIFEST as the real ones are made: checked in place,
+// the classpath's paths (when `classpath` is not null) found in the pass.
 std::unique_ptr<testing_support::ExposedLauncher> MakeLauncher(
     const std::wstring& manifest, mivra::launcher::LaunchInfo& info,
-    std::wstring& argv0) {
+    std::wstring& argv0, const dovex_util::WideString* classpath) {
   if (!SetEnvironmentVariableW(L"RUNFILES_MANIFEST_FILE", manifest.c_str())) {
     DieWithLastError("SetEnvironmentVariableW (RUNFILES_MANIFEST_FILE)");
   }
   info = {{"workspace_name", L"ws"}, {"symlink_runfiles_enabled", L"0"}};
+  mivra::launcher::RunfilesLookups lookups;
+  if (classpath != nullptr) {
+    info.Add("classpath", *classpath);
+    lookups.in_workspace_list_key = "classpath";
+  }
   argv0 = SelfPath();
   wchar_t* argv[] = {&argv0[0], nullptr};
-  return std::make_unique<testing_support::ExposedLauncher>(info, 1, argv);
+  return std::make_unique<testing_support::ExposedLauncher>(info, 1, argv,
+                                                            lookups);
 }
 
-// The whole file in one ReadFile; the buffer holds `length` bytes.
-std::unique_ptr<char[]> ReadWhole(const std::wstring& manifest,
-                                  std::size_t* length) {
-  dovex_util::ScopedHandle file(
-      CreateFileW(manifest.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file.IsValid()) DieWithLastError("CreateFileW (MANIFEST)");
-  LARGE_INTEGER size;
-  if (!GetFileSizeEx(file.Get(), &size)) DieWithLastError("GetFileSizeEx");
-  if (size.QuadPart >= 0xFFFFFFFFll) Die("MANIFEST too large for one read");
-  const DWORD bytes = static_cast<DWORD>(size.QuadPart);
-  std::unique_ptr<char[]> buffer(new char[bytes]);
-  DWORD got = 0;
-  if (!ReadFile(file.Get(), buffer.get(), bytes, &got, nullptr)) {
-    DieWithLastError("ReadFile (MANIFEST)");
-  }
-  if (got != bytes) Die("short read of the MANIFEST");
-  *length = bytes;
-  return buffer;
-}
-
-// The former reader's work: every line widened into the map.
-std::unique_ptr<Map> LoadMap(const std::wstring& manifest) {
-  std::size_t length = 0;
-  std::unique_ptr<char[]> bytes = ReadWhole(manifest, &length);
-  auto entries = std::make_unique<Map>();
-  const char* p = bytes.get();
-  const char* end = p + length;
-  while (p < end) {
-    const char* feed = static_cast<const char*>(std::memchr(p, '\n', end - p));
-    const char* line_end = feed != nullptr ? feed : end;
-    const char* blank =
-        static_cast<const char*>(std::memchr(p, ' ', line_end - p));
-    if (blank == nullptr) Die("MANIFEST line without a blank");
-    entries->emplace(WidenBytes(p, blank - p),
-                     WidenBytes(blank + 1, line_end - blank - 1));
-    p = line_end + 1;
-  }
-  return entries;
-}
-
-// The launch-info classpath naming the looked-up lines, and the classpath
-// text they must resolve to.
-// Both in the launcher's own string, as the Java launcher has them: a
-// std::wstring handed over would be copied at each call.
+// The launch-info classpath naming the looked-up lines.
 dovex_util::WideString ListedClasspath(std::uint32_t lines,
                                        std::uint32_t lookups) {
   dovex_util::WideString listed;
@@ -124,22 +80,66 @@ dovex_util::WideString ListedClasspath(std::uint32_t lines,
   return listed;
 }
 
-// Text: the string type the child built the classpath in, so that no copy
-// of it adds to the child's peak memory.
-template <typename Text>
-void CheckClasspath(const Text& classpath, std::uint32_t lines,
-                    std::uint32_t lookups) {
-  Text expected;
+void CheckClasspath(const dovex_util::WideString& classpath,
+                    std::uint32_t lines, std::uint32_t lookups) {
+  dovex_util::WideString expected;
   for (std::uint32_t i = 0; i < lookups; ++i) {
     expected += Widen(ManifestValue(LookedUpLine(i, lines))) + L";";
   }
-  if (classpath != expected) Die("the lookups gave the wrong classpath");
+  if (!(classpath == expected)) Die("the lookups gave the wrong classpath");
+}
+
+// Every byte read once, eight at a time, compiled for speed (the rest of
+// the bench is built for size, as the launcher is): the line feeds are
+// counted exactly (a byte's high bit ends set only for a line feed), with
+// no call per word.
+[[gnu::optimize("O2")]] std::uint64_t CountLineFeeds(const unsigned char* at,
+                                                     std::size_t length) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  std::uint64_t feeds = 0;
+  std::size_t i = 0;
+  for (; length - i >= 8; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, at + i, 8);
+    const std::uint64_t x = word ^ 0x0A0A0A0A0A0A0A0Aull;
+    const std::uint64_t highs = ~(((x & kLow7) + kLow7) | x | kLow7);
+    feeds += ((highs >> 7) * 0x0101010101010101ull) >> 56;
+  }
+  for (; i < length; ++i) feeds += at[i] == '\n';
+  return feeds;
 }
 
 }  // namespace
 
 int RunIdleChild() {
-  PrintFigures(0, 0, 0);
+  PrintFiguresAndWait(0, 0, 0);
+  return 0;
+}
+
+int RunMappedFloorChild(const std::wstring& manifest, std::uint32_t lines) {
+  const double start = NowSeconds();
+  dovex_util::ScopedHandle file(
+      CreateFileW(manifest.c_str(), GENERIC_READ,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file.IsValid()) DieWithLastError("CreateFileW (MANIFEST)");
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file.Get(), &size)) DieWithLastError("GetFileSizeEx");
+  dovex_util::ScopedHandle mapping(
+      CreateFileMappingW(file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+  if (mapping.Get() == nullptr) DieWithLastError("CreateFileMappingW");
+  const auto* view = static_cast<const volatile unsigned char*>(
+      MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0));
+  if (view == nullptr) DieWithLastError("MapViewOfFile");
+  const std::size_t length = static_cast<std::size_t>(size.QuadPart);
+  const std::uint64_t feeds =
+      CountLineFeeds(const_cast<const unsigned char*>(view), length);
+  if (!UnmapViewOfFile(const_cast<const unsigned char*>(view))) {
+    DieWithLastError("UnmapViewOfFile");
+  }
+  if (feeds != lines) Die("the floor counted the wrong number of lines");
+  const double seconds = NowSeconds() - start;
+  PrintFiguresAndWait(seconds, 0, lines);
   return 0;
 }
 
@@ -147,57 +147,23 @@ int RunLauncherLoadChild(const std::wstring& manifest, std::uint32_t lines) {
   mivra::launcher::LaunchInfo info;
   std::wstring argv0;
   const double start = NowSeconds();
-  auto launcher = MakeLauncher(manifest, info, argv0);
-  launcher.reset();
+  auto launcher = MakeLauncher(manifest, info, argv0, nullptr);
   const double seconds = NowSeconds() - start;
-  PrintFigures(seconds, 0, lines);
+  PrintFiguresAndWait(seconds, 0, lines);
   return 0;
 }
 
 int RunLauncherCheckChild(const std::wstring& manifest, std::uint32_t lines) {
   mivra::launcher::LaunchInfo info;
   std::wstring argv0;
-  auto launcher = MakeLauncher(manifest, info, argv0);
   const std::uint32_t last = lines - 1;
-  if (launcher->Rlocation(Widen(ManifestKey(last)), false) !=
+  const dovex_util::WideString listed = ClasspathPiece(last);
+  auto launcher = MakeLauncher(manifest, info, argv0, &listed);
+  if (launcher->Rlocation(ClasspathPiece(last), true) !=
       Widen(ManifestValue(last))) {
     Die("the launcher's MANIFEST lacks the last line");
   }
-  PrintFigures(0, 0, lines);
-  return 0;
-}
-
-int RunScanFloorChild(const std::wstring& manifest, std::uint32_t lines) {
-  const double start = NowSeconds();
-  std::size_t length = 0;
-  std::unique_ptr<char[]> bytes = ReadWhole(manifest, &length);
-  std::uint64_t counted = 0;
-  const char* p = bytes.get();
-  const char* end = p + length;
-  while (p < end) {
-    const char* feed = static_cast<const char*>(std::memchr(p, '\n', end - p));
-    const char* line_end = feed != nullptr ? feed : end;
-    if (std::memchr(p, ' ', line_end - p) == nullptr) {
-      Die("MANIFEST line without a blank");
-    }
-    ++counted;
-    p = line_end + 1;
-  }
-  bytes.reset();
-  const double seconds = NowSeconds() - start;
-  if (counted != lines) Die("the floor counted the wrong number of lines");
-  PrintFigures(seconds, 0, counted);
-  return 0;
-}
-
-int RunMapLoadChild(const std::wstring& manifest, std::uint32_t lines) {
-  const double start = NowSeconds();
-  std::unique_ptr<Map> entries = LoadMap(manifest);
-  const std::size_t size = entries->size();
-  entries.reset();
-  const double seconds = NowSeconds() - start;
-  if (size != lines) Die("the map has the wrong size");
-  PrintFigures(seconds, 0, size);
+  PrintFiguresAndWait(0, 0, lines);
   return 0;
 }
 
@@ -207,7 +173,7 @@ int RunLauncherLookupChild(const std::wstring& manifest, std::uint32_t lines,
   std::wstring argv0;
   const dovex_util::WideString listed = ListedClasspath(lines, lookups);
   const double start = NowSeconds();
-  auto launcher = MakeLauncher(manifest, info, argv0);
+  auto launcher = MakeLauncher(manifest, info, argv0, &listed);
   const double loaded = NowSeconds();
   // As the Java launcher builds its classpath text.
   dovex_util::WideString classpath;
@@ -219,47 +185,19 @@ int RunLauncherLookupChild(const std::wstring& manifest, std::uint32_t lines,
   }
   const double end = NowSeconds();
   CheckClasspath(classpath, lines, lookups);
-  PrintFigures(loaded - start, end - loaded, lookups);
-  return 0;
-}
-
-int RunMapLookupChild(const std::wstring& manifest, std::uint32_t lines,
-                      std::uint32_t lookups) {
-  const dovex_util::WideString listed = ListedClasspath(lines, lookups);
-  const double start = NowSeconds();
-  std::unique_ptr<Map> entries = LoadMap(manifest);
-  const double loaded = NowSeconds();
-  // As the Java launcher built it from the map.
-  std::wstring classpath;
-  for (const dovex_util::WideString& piece :
-       mivra::launcher::SplitAtSeparator(listed, L';')) {
-    std::wstring key = L"ws/";
-    key.append(piece.data(), piece.size());
-    const auto entry = entries->find(key);
-    if (entry == entries->end()) Die("the map lacks a looked-up line");
-    classpath += entry->second + L";";
-  }
-  const double end = NowSeconds();
-  CheckClasspath(classpath, lines, lookups);
-  PrintFigures(loaded - start, end - loaded, lookups);
+  PrintFiguresAndWait(loaded - start, end - loaded, lookups);
   return 0;
 }
 
 LoadFigures ParseLoadFigures(const std::string& output) {
   LoadFigures figures;
-  unsigned long long ws = 0;
-  unsigned long long pf = 0;
   unsigned long long entries = 0;
   const std::size_t at = output.find("seconds=");
   if (at == std::string::npos ||
-      std::sscanf(output.c_str() + at,
-                  "seconds=%lf lookup=%lf ws=%llu pf=%llu entries=%llu",
-                  &figures.seconds, &figures.lookup_seconds, &ws, &pf,
-                  &entries) != 5) {
+      std::sscanf(output.c_str() + at, "seconds=%lf lookup=%lf entries=%llu",
+                  &figures.seconds, &figures.lookup_seconds, &entries) != 3) {
     Die("unexpected child output:\n" + output);
   }
-  figures.peak_working_set = static_cast<double>(ws);
-  figures.peak_pagefile = static_cast<double>(pf);
   figures.entries = entries;
   return figures;
 }

@@ -1,9 +1,11 @@
 // The child modes of the MANIFEST benchmark. Each runs in a fresh bench.exe
-// process, does one thing, and prints one line:
-//   seconds=<time of the load> lookup=<time of the lookups> ws=<peak working
-//   set> pf=<peak pagefile> entries=<lines or lookups checked>
-// The memory counters are read at the end, with everything loaded still
-// alive.
+// process, does one thing, prints one line
+//   seconds=<time of the load> lookup=<time of the lookups> entries=<lines
+//   or lookups checked>
+// and then waits, with everything it made still alive, until the parent
+// closes its standard input: the parent reads the child's memory counters
+// in that moment (a process's own counters, read at its end, miss what it
+// freed, and under Wine PeakPagefileUsage is the current value, not a peak).
 #pragma once
 
 #include <cstdint>
@@ -13,33 +15,29 @@ namespace bench {
 
 // Loads nothing: the baseline that the other modes are compared with.
 int RunIdleChild();
+// The floor: the file mapped, one pass over the view touching every page,
+// the view unmapped, all timed; the fastest way to read the file once.
+int RunMappedFloorChild(const std::wstring& manifest, std::uint32_t lines);
 // What a Python or Bash launcher pays: a launcher constructed with
-// RUNFILES_MANIFEST_FILE naming the file (the real loading code) and
-// destroyed again, both timed; nothing is looked up.
+// RUNFILES_MANIFEST_FILE naming the file (the real loading code), timed;
+// nothing looked up.
 int RunLauncherLoadChild(const std::wstring& manifest, std::uint32_t lines);
-// The floor: the file read whole with one ReadFile and each line checked
-// for a blank; the buffer freed, all timed.
-int RunScanFloorChild(const std::wstring& manifest, std::uint32_t lines);
-// The former way, for reference: every line widened byte for byte into an
-// unordered_map<wstring, wstring>, first line winning; built and freed.
-int RunMapLoadChild(const std::wstring& manifest, std::uint32_t lines);
-// What a Java launcher pays: the launcher constructed, then its classpath
-// text built from `lookups` runfiles paths spread over the file, the way
-// the Java launcher builds it (load and lookups timed apart), then checked.
+// What a Java launcher pays: the launcher constructed with a classpath of
+// `lookups` runfiles paths spread over the file, as the Java launcher
+// names them, then its classpath text built from them as the Java launcher
+// builds it (load and lookups timed apart), then checked.
 int RunLauncherLookupChild(const std::wstring& manifest, std::uint32_t lines,
                            std::uint32_t lookups);
-// The same classpath through the former way's map, built the former way.
-int RunMapLookupChild(const std::wstring& manifest, std::uint32_t lines,
-                      std::uint32_t lookups);
 // Untimed: the launcher's MANIFEST maps the last line as written.
 int RunLauncherCheckChild(const std::wstring& manifest, std::uint32_t lines);
 
 struct LoadFigures {
   double seconds = 0;
   double lookup_seconds = 0;
-  double peak_working_set = 0;
-  double peak_pagefile = 0;
   std::uint64_t entries = 0;
+  // Read by the parent while the child waited.
+  double peak_working_set = 0;
+  double private_bytes = 0;  // PagefileUsage in that moment
 };
 
 // Reads the line a child mode printed; ends the benchmark if it is not

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "launcher/launch_info.h"
 #include "launcher/runfiles_manifest.h"
@@ -10,6 +11,26 @@
 #include "util/wide_string_list.h"
 
 namespace mivra::launcher {
+
+// The runfiles paths that a launcher will look up, known before the MANIFEST
+// is read: their real paths are taken in the pass that checks the file, and
+// nothing else of it is kept. A launcher that looks nothing up passes none.
+struct RunfilesLookups {
+  // Launch-info keys (null: none) whose values are runfiles paths: one
+  // looked up as given, one looked up under the workspace, and one that
+  // lists paths separated by ';', each looked up under the workspace. A
+  // key missing from the launch info adds nothing.
+  const char* plain_key = nullptr;
+  const char* in_workspace_key = nullptr;
+  const char* in_workspace_list_key = nullptr;
+  // Runs on the MANIFEST reader before the reading (null: nothing); for
+  // tests that keep its text, to look up what they choose.
+  void (*prepare)(RunfilesManifest* manifest) = nullptr;
+};
+
+// Ends the process with the report of a launch-info key that is missing;
+// `end` follows the message's full stop.
+[[noreturn]] void FatalMissingLaunchKey(const char* key, const char* end);
 
 class BinaryLauncherBase {
  public:
@@ -23,18 +44,24 @@ class BinaryLauncherBase {
   virtual std::uint32_t Launch() = 0;
 
  protected:
+  // For a launcher that looks up runfiles paths.
+  BinaryLauncherBase(const LaunchInfo& table, int argc, wchar_t** argv,
+                     const RunfilesLookups& lookups);
   // With the launcher's own path given, for tests that run a launcher
   // inside another program.
   BinaryLauncherBase(const LaunchInfo& table, int argc, wchar_t** argv,
-                     dovex_util::WideString own_path);
+                     dovex_util::WideString own_path,
+                     const RunfilesLookups& lookups);
 
   // The value of a launch-info entry, in the table (which outlives the
   // launcher); a missing key ends the process.
   const dovex_util::WideString& RequireLaunchValue(const char* key) const;
   // Whether the launch info has the key (for an optional entry).
   bool HasLaunchValue(const char* key) const {
-    return info_table.Find(key) != nullptr;
+    return FindLaunchValue(key) != nullptr;
   }
+  // The value of a launch-info entry, or null.
+  const dovex_util::WideString* FindLaunchValue(const char* key) const;
   // Element 0 is argv[0] as the caller gave it.
   const dovex_util::WideStringList& LauncherArguments() const {
     return arguments;
@@ -64,8 +91,10 @@ class BinaryLauncherBase {
       bool no_window) const;
 
  private:
-  void LoadManifest(const dovex_util::WideString& path);
   void ExportRunfilesVariables() const;
+  // <exe>.runfiles beside the launcher's own file, separators as given.
+  dovex_util::WideString RunfilesDirBesideLauncher() const;
+  void TraceNearestKeysInFile(const dovex_util::WideString& key) const;
 
   // Private members end in '_' as elsewhere in the tree; the fields that
   // the launcher's design names (all here but own_path_) keep their names.

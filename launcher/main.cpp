@@ -21,8 +21,8 @@ int wmain(int argc, wchar_t** argv) {
   }
   const dovex_util::WideString* type = table.Find("binary_type");
   if (type == nullptr) {
-    FatalLauncherError("Cannot find key \"%hs\" from launch data.",
-                       "binary_type");
+    // No line break of its own, unlike the launchers' reports.
+    FatalMissingLaunchKey("binary_type", "");
   }
   const std::unique_ptr<BinaryLauncherBase> launcher =
       MakeLauncher(*type, table, argc, argv);

@@ -9,7 +9,6 @@ namespace mivra::launcher {
 
 namespace {
 
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 // Offsets + 1 must fit the index's 32-bit slots; a larger file is looked up
 // line by line instead.
 constexpr std::size_t kMaxIndexedSize = 0xFFFFFFFEu;
@@ -20,6 +19,12 @@ constexpr std::size_t kMaxIndexedSize = 0xFFFFFFFEu;
 // hashes the same from its bytes and from its text.
 class KeyHash {
  public:
+  // Four units at once, 16 bits each, the first in the lowest bits; only
+  // while no unit is pending.
+  void AddFour(std::uint64_t units) {
+    word_ = units;
+    Mix();
+  }
   void Add(std::uint32_t unit) {
     word_ |= static_cast<std::uint64_t>(unit & 0xFFFF) << (16 * filled_);
     if (++filled_ == 4) Mix();
@@ -45,6 +50,27 @@ void HashText(const wchar_t* text, std::size_t size, KeyHash* hash) {
   for (std::size_t i = 0; i < size; ++i) {
     hash->Add(static_cast<std::uint32_t>(text[i]));
   }
+}
+
+// Hashes bytes as the units of the same values, four at a time (the key of
+// every line is hashed when keys are wanted); returns whether all of them
+// are ASCII, for which the hash is that of the key's text.
+bool HashAsciiBytes(const unsigned char* at, std::size_t size, KeyHash* hash) {
+  std::uint32_t high = 0;
+  for (; size >= 4; at += 4, size -= 4) {
+    std::uint32_t four;
+    std::memcpy(&four, at, sizeof four);
+    high |= four;
+    std::uint64_t units = four;
+    units = (units | (units << 16)) & 0x0000FFFF0000FFFFull;
+    units = (units | (units << 8)) & 0x00FF00FF00FF00FFull;
+    hash->AddFour(units);
+  }
+  for (; size > 0; ++at, --size) {
+    high |= *at;
+    hash->Add(*at);
+  }
+  return (high & 0x80808080u) == 0;
 }
 
 // Byte searches eight bytes at a time: every line is searched at least once
@@ -113,6 +139,7 @@ char* RunfilesManifest::SpaceFor(std::size_t size) {
     std::unique_ptr<char[]> bigger(new char[grown]);
     if (size_ != 0) std::memcpy(bigger.get(), bytes_.get(), size_);
     bytes_ = std::move(bigger);
+    text_ = bytes_.get();
     capacity_ = grown;
   }
   return bytes_.get() + size_;
@@ -131,6 +158,7 @@ void RunfilesManifest::Reserve(std::size_t total) {
 
 bool RunfilesManifest::Feed(const char* data, std::size_t size) {
   if (failed_) return false;
+  KeepText();
   if (size == 0) return true;
   std::memcpy(SpaceFor(size), data, size);
   return Commit(size);
@@ -138,18 +166,19 @@ bool RunfilesManifest::Feed(const char* data, std::size_t size) {
 
 bool RunfilesManifest::Commit(std::size_t size) {
   if (failed_) return false;
-  const char* bytes = bytes_.get();
+  if (wanted_count_ != 0 && wanted_table_ == nullptr) PrepareWanted();
+  const char* bytes = text_;
   size_ += size;
   const char* end = bytes + size_;
   for (;;) {
     // One search finds the line's end and the file's first NUL.
-    const char* hit = first_nul_ == kNone
+    const char* hit = first_nul_plus_one_ == 0
                           ? FindEither(bytes + search_from_, end, '\n', '\0')
                           : FindByte(bytes + search_from_, end, '\n');
     if (hit == end) break;
     const std::size_t at = hit - bytes;
     if (*hit == '\0') {
-      first_nul_ = at;
+      first_nul_plus_one_ = at + 1;
       search_from_ = at + 1;
       continue;
     }
@@ -175,19 +204,132 @@ bool RunfilesManifest::Finish() {
 }
 
 bool RunfilesManifest::CheckLine(std::size_t begin, std::size_t end) {
-  const char* line = bytes_.get() + begin;
+  const char* line = text_ + begin;
   std::size_t size = end - begin;
   if (size > 0 && line[size - 1] == '\r') --size;  // text mode: CR LF is LF
   // A NUL can be no part of a path; such a line is as malformed as one
   // without a blank. Lines are checked in order and the first bad one ends
   // the reading, so the file's first NUL is the only one that can count.
-  if (FindByte(line, line + size, ' ') == line + size ||
-      first_nul_ < begin + size) {
+  const char* blank = FindByte(line, line + size, ' ');
+  if (blank == line + size || first_nul_plus_one_ - 1 < begin + size) {
     bad_line_.assign(line, size);
     return false;
   }
+  if (wanted_count_ != 0) MatchWanted(begin, begin + size, blank - text_);
   ++line_count_;
   return true;
+}
+
+void RunfilesManifest::Want(
+    std::initializer_list<std::wstring_view> key_parts) {
+  for (const std::wstring_view part : key_parts) {
+    wanted_keys_.append(part.data(), part.size());
+  }
+  wanted_keys_ += L'\0';  // no key holds a NUL: a line with one is refused
+  ++wanted_count_;
+}
+
+void RunfilesManifest::PrepareWanted() {
+  wanted_.reset(new WantedKey[wanted_count_]);
+  std::size_t slots = 2;
+  while (slots < wanted_count_ * 2) slots *= 2;
+  int shift = 64;
+  for (std::size_t s = slots; s > 1; s /= 2) --shift;
+  wanted_table_.reset(new std::uint32_t[slots]());
+  wanted_slots_ = slots;
+  wanted_shift_ = shift;
+  std::size_t key_at = 0;
+  for (std::size_t i = 0; i < wanted_count_; ++i) {
+    WantedKey& wanted = wanted_[i];
+    const std::size_t key_end = wanted_keys_.find(L'\0', key_at);
+    KeyHash hash;
+    HashText(wanted_keys_.data() + key_at, key_end - key_at, &hash);
+    wanted = WantedKey{hash.Final(),
+                       static_cast<std::uint32_t>(key_at),
+                       static_cast<std::uint32_t>(key_end - key_at),
+                       0,
+                       0,
+                       false};
+    key_at = key_end + 1;
+    std::size_t at = static_cast<std::size_t>(wanted.hash >> shift);
+    while (wanted_table_[at] != 0) at = (at + 1) & (slots - 1);
+    wanted_table_[at] = static_cast<std::uint32_t>(i + 1);
+  }
+}
+
+void RunfilesManifest::MatchWanted(std::size_t begin, std::size_t end,
+                                   std::size_t blank) {
+  KeyHash hash;
+  if (!HashAsciiBytes(reinterpret_cast<const unsigned char*>(text_) + begin,
+                      blank - begin, &hash)) {
+    // Not ASCII: the key's text depends on how the whole line reads.
+    // Decoded first: the decoding can move the text to a larger buffer.
+    const std::size_t split = DecodeLine(begin, end);
+    hash = KeyHash();
+    HashText(scratch_.data(), split, &hash);
+  }
+  const std::uint64_t value = hash.Final();
+  for (std::size_t at = static_cast<std::size_t>(value >> wanted_shift_);
+       wanted_table_[at] != 0; at = (at + 1) & (wanted_slots_ - 1)) {
+    WantedKey& wanted = wanted_[wanted_table_[at] - 1];
+    if (wanted.hash != value || wanted.found) continue;
+    // A hash that matches is rare: the line is decoded and compared whole.
+    const std::size_t split = DecodeLine(begin, end);
+    if (!SameAsParts(scratch_.data(), split,
+                     {std::wstring_view(wanted_keys_.data() + wanted.key_at,
+                                        wanted.key_size)})) {
+      continue;
+    }
+    // The first line for the key wins: later ones find it taken.
+    wanted.found = true;
+    wanted.found_at = static_cast<std::uint32_t>(wanted_keys_.size());
+    wanted_keys_.append(scratch_, split + 1, dovex_util::WideString::npos);
+    wanted.found_size =
+        static_cast<std::uint32_t>(wanted_keys_.size() - wanted.found_at);
+  }
+}
+
+const WantedKey* RunfilesManifest::FindWanted(
+    std::initializer_list<std::wstring_view> key_parts) const {
+  if (wanted_table_ == nullptr) return nullptr;
+  KeyHash hash;
+  for (const std::wstring_view part : key_parts) {
+    HashText(part.data(), part.size(), &hash);
+  }
+  const std::uint64_t value = hash.Final();
+  for (std::size_t at = static_cast<std::size_t>(value >> wanted_shift_);
+       wanted_table_[at] != 0; at = (at + 1) & (wanted_slots_ - 1)) {
+    const WantedKey& wanted = wanted_[wanted_table_[at] - 1];
+    if (wanted.hash == value && SameAsParts(wanted_keys_.data() + wanted.key_at,
+                                            wanted.key_size, key_parts)) {
+      return &wanted;
+    }
+  }
+  return nullptr;
+}
+
+void RunfilesManifest::DropChecked() {
+  // The offsets start again at the first line not yet checked. A NUL seen
+  // so far lies in that line, or the check failed.
+  std::memmove(bytes_.get(), bytes_.get() + line_begin_, size_ - line_begin_);
+  dropped_ += line_begin_;
+  size_ -= line_begin_;
+  search_from_ -= line_begin_;
+  if (first_nul_plus_one_ != 0) first_nul_plus_one_ -= line_begin_;
+  line_begin_ = 0;
+}
+
+void RunfilesManifest::ReleaseBuffer() {
+  // Read no more after this: only the counts stay.
+  dropped_ += size_;
+  size_ = capacity_ = 0;
+  bytes_.reset();
+}
+
+void RunfilesManifest::Restart() {
+  size_ = dropped_ = line_begin_ = search_from_ = first_nul_plus_one_ =
+      line_count_ = wanted_count_ = 0;
+  finished_ = failed_ = indexed_ = false;
 }
 
 dovex_util::WideString RunfilesManifest::BadLineText() const {
@@ -202,7 +344,7 @@ dovex_util::WideString RunfilesManifest::BadLineText() const {
 
 void RunfilesManifest::LineAt(std::size_t begin, std::size_t* end,
                               std::size_t* blank, std::size_t* next) const {
-  const char* bytes = bytes_.get();
+  const char* bytes = text_;
   *end = FindByte(bytes + begin, bytes + size_, '\n') - bytes;
   *next = *end == size_ ? size_ : *end + 1;
   if (*end > begin && bytes[*end - 1] == '\r') --*end;
@@ -215,7 +357,7 @@ std::size_t RunfilesManifest::DecodeLine(std::size_t begin,
   // The whole line decides between UTF-8 and Latin-1; the blank is ASCII
   // either way, so the first one in the text is the line's first blank.
   scratch_.clear();
-  dovex_util::AppendUtf8OrLatin1(bytes_.get() + begin, end - begin, &scratch_);
+  dovex_util::AppendUtf8OrLatin1(text_ + begin, end - begin, &scratch_);
   return scratch_.find(L' ');
 }
 
@@ -229,8 +371,7 @@ void RunfilesManifest::BuildIndex() const {
   index_.reset(new Slot[slots]());
   slots_ = slots;
   home_shift_ = shift;
-  const unsigned char* bytes =
-      reinterpret_cast<const unsigned char*>(bytes_.get());
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text_);
   std::size_t begin = 0;
   while (begin < size_) {
     std::size_t end, blank, next;
@@ -267,13 +408,24 @@ bool RunfilesManifest::AppendRealPath(
     std::initializer_list<std::wstring_view> key_parts,
     dovex_util::WideString* out) const {
   if (failed_ || !finished_) return false;
+  if (const WantedKey* wanted = FindWanted(key_parts)) {
+    if (!wanted->found) return false;
+    out->append(wanted_keys_.data() + wanted->found_at, wanted->found_size);
+    return true;
+  }
+  // Checked in place, nothing else is kept.
+  return kept_lookup_ != nullptr && (this->*kept_lookup_)(key_parts, out);
+}
+
+bool RunfilesManifest::AppendFromKeptText(
+    std::initializer_list<std::wstring_view> key_parts,
+    dovex_util::WideString* out) const {
   if (!indexed_) BuildIndex();
   if (slots_ == 0) {
     // No index (a file too large for one): every line in turn.
     for (std::size_t begin = 0; begin < size_;) {
       if (AppendIfKeyMatches(begin, key_parts, out)) return true;
-      begin = FindByte(bytes_.get() + begin, bytes_.get() + size_, '\n') -
-              bytes_.get() + 1;
+      begin = FindByte(text_ + begin, text_ + size_, '\n') - text_ + 1;
     }
     return false;
   }
@@ -297,7 +449,7 @@ bool RunfilesManifest::AppendRealPath(
 bool RunfilesManifest::AppendIfKeyMatches(
     std::size_t begin, std::initializer_list<std::wstring_view> key_parts,
     dovex_util::WideString* out) const {
-  const char* bytes = bytes_.get();
+  const char* bytes = text_;
   std::size_t end = FindByte(bytes + begin, bytes + size_, '\n') - bytes;
   if (bytes[end - 1] == '\r') --end;  // a stored line holds a blank before it
   if (IsAscii(bytes + begin, bytes + end)) {
@@ -324,7 +476,7 @@ bool RunfilesManifest::AppendIfKeyMatches(
 bool RunfilesManifest::NextEntry(std::size_t* cursor,
                                  dovex_util::WideString* runfiles_path,
                                  dovex_util::WideString* real_path) const {
-  if (failed_ || !finished_ || *cursor >= size_) return false;
+  if (failed_ || !finished_ || !keep_text_ || *cursor >= size_) return false;
   std::size_t end, blank, next;
   LineAt(*cursor, &end, &blank, &next);
   const std::size_t split = DecodeLine(*cursor, end);

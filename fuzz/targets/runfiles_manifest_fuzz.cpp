@@ -4,13 +4,18 @@
 // the reading, and each line reads as UTF-8 when it is well-formed, else as
 // Latin-1. The input is: a few bytes that choose how the file is handed
 // over (piece sizes, Feed or Space/Commit, Reserve or not, the lookups
-// before the listing or only after it), then the file.
+// before the listing or only after it, or the launcher's way: Space/Commit
+// with the checked lines dropped after each piece and the keys wanted
+// beforehand), then the file.
 // - the outcome (success, the bad line and its text, the line count) is
 //   the model's, however the file is split into pieces;
 // - NextEntry lists the model's lines in order;
 // - Find and AppendRealPath (with the key in two parts, appended to text
 //   already there) give the first line of each runfiles path, and nothing
-//   for a path that no line has.
+//   for a path that no line has;
+// - the bad line's number is the model's;
+// - read the launcher's way, the wanted keys find what the model finds, a
+//   key not wanted is not found, and nothing is listed.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -60,7 +65,9 @@ Model ReadWhole(const std::string& file) {
 
 struct Handing {
   std::vector<std::size_t> piece_sizes;  // used in turn, over and over
-  int mode = 0;  // 0: Feed, 1: Space/Commit, 2: Reserve, then Feed
+  // 0: Feed, 1: Space/Commit, 2: Reserve, then Feed, 3: Space/Commit
+  // dropping the checked lines (the keys wanted before)
+  int mode = 0;
   // The lookups before the listing (the first Find builds the index on a
   // fresh reader) or after it.
   bool find_first = false;
@@ -70,6 +77,7 @@ struct Handing {
 bool Read(const std::string& file, const Handing& handing,
           mivra::launcher::RunfilesManifest* manifest) {
   if (handing.mode == 2) manifest->Reserve(file.size());
+  if (handing.mode == 1) manifest->KeepText();
   bool ok = true;
   std::size_t at = 0;
   for (std::size_t turn = 0; at < file.size(); ++turn) {
@@ -77,7 +85,7 @@ bool Read(const std::string& file, const Handing& handing,
         handing.piece_sizes[turn % handing.piece_sizes.size()];
     std::size_t size = std::min(wanted, file.size() - at);
     bool fed;
-    if (handing.mode == 1) {
+    if (handing.mode == 1 || handing.mode == 3) {
       std::size_t room = 0;
       char* space = manifest->Space(size, &room);
       FUZZ_EXPECT(room >= 1 && room <= (size == 0 ? 1 : size),
@@ -85,6 +93,7 @@ bool Read(const std::string& file, const Handing& handing,
       size = std::min(room, file.size() - at);
       std::copy(file.data() + at, file.data() + at + size, space);
       fed = manifest->Commit(size);
+      if (handing.mode == 3) manifest->DropChecked();
     } else {
       fed = manifest->Feed(file.data() + at, size);
     }
@@ -159,19 +168,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (handing.piece_sizes == std::vector<std::size_t>(count, 0)) {
     handing.piece_sizes.push_back(1);
   }
-  handing.mode = data[1 + count] % 3;
-  handing.find_first = data[1 + count] / 3 % 2 != 0;
+  handing.mode = data[1 + count] % 4;
+  handing.find_first = data[1 + count] / 4 % 2 != 0;
   const std::string file(reinterpret_cast<const char*>(data) + 2 + count,
                          size - 2 - count);
   const std::string shown = Show(file);
 
   const Model model = ReadWhole(file);
   mivra::launcher::RunfilesManifest manifest;
+  if (handing.mode == 3) {
+    // Every runfiles path of the model, and one that no line has.
+    for (const Line& line : model.lines) {
+      manifest.Want({line.runfiles_path});
+      manifest.Want({line.runfiles_path + L'\u00E9'});
+    }
+  }
   const bool ok = Read(file, handing, &manifest);
   FUZZ_EXPECT(ok == model.ok, "the reading succeeds as the model's", shown);
   if (!ok) {
-    FUZZ_EXPECT(manifest.bad_line() == model.bad_line,
-                "the bad line is the model's", shown);
+    FUZZ_EXPECT(manifest.bad_line() == model.bad_line &&
+                    manifest.bad_line_number() == model.lines.size() + 1,
+                "the bad line and its number are the model's", shown);
     const std::string up_to_nul =
         model.bad_line.substr(0, model.bad_line.find('\0'));
     FUZZ_EXPECT(
@@ -187,6 +204,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   FUZZ_EXPECT(manifest.line_count() == model.lines.size() &&
                   manifest.empty() == file.empty(),
               "the line count is the model's", shown);
+  if (handing.mode == 3) {
+    CheckFinds(model, manifest, shown);
+    std::size_t cursor = 0;
+    dovex_util::WideString runfiles_path, real_path;
+    FUZZ_EXPECT(!manifest.NextEntry(&cursor, &runfiles_path, &real_path),
+                "read in place, nothing is listed", shown);
+    if (!model.lines.empty()) {
+      const std::wstring unwanted = model.lines[0].runfiles_path + L"\u00E0";
+      bool listed = false;
+      for (const Line& line : model.lines) {
+        listed = listed || line.runfiles_path == unwanted;
+      }
+      FUZZ_EXPECT(listed || !manifest.Find(unwanted, &real_path),
+                  "read in place, a key not wanted is not found", shown);
+    }
+    return 0;
+  }
   if (handing.find_first) CheckFinds(model, manifest, shown);
   CheckListing(model, manifest, shown);
   CheckFinds(model, manifest, shown);

@@ -18,11 +18,19 @@ dovex_util::WideString EnvOr(const wchar_t* name, const wchar_t* fallback) {
   return value;
 }
 
+// What Launch and the classpath jar look up: the VM, the jar tool and each
+// classpath entry. Their real paths are taken while the MANIFEST is checked,
+// in the same pass, so nothing else of the file is kept and no index of all
+// its lines is built (for a 100,000-line file such an index cost about twice
+// the pass itself). Entries that a flag leaves unused cost a key each.
+constexpr RunfilesLookups kJavaLookups = {"java_bin_path", "jar_bin_path",
+                                          "classpath", nullptr};
+
 }  // namespace
 
 JavaBinaryLauncher::JavaBinaryLauncher(const LaunchInfo& table, int argc,
                                        wchar_t** argv)
-    : BinaryLauncherBase(table, argc, argv) {}
+    : BinaryLauncherBase(table, argc, argv, kJavaLookups) {}
 
 JavaBinaryLauncher::~JavaBinaryLauncher() = default;
 

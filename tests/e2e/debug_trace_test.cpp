@@ -4,6 +4,7 @@
 // that are not the trace's are the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -304,6 +305,15 @@ TEST(DebugTrace, FailedLookupNamesTheNearestKeys) {
     EXPECT_EQ(std::vector<std::string>(split.trace.end() - c.shown.size(),
                                        split.trace.end()),
               c.shown)
+        << c.situation;
+    // The search reads the file again; its size is traced once, as read
+    // for the run.
+    EXPECT_EQ(std::count_if(split.trace.begin(), split.trace.end(),
+                            [](const std::string& line) {
+                              return line.rfind("MANIFEST ", 0) == 0 &&
+                                     line.find(" lines, ") != std::string::npos;
+                            }),
+              1)
         << c.situation;
   }
 }

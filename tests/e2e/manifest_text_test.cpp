@@ -125,10 +125,11 @@ TEST(ManifestText, ReportsShowTheDecodedText) {
     std::string shown;
   } bad_lines[] = {
       {"greek", "a b\n\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7\nc d\n",
-       "\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7"},
-      {"emoji", "\xF0\x9F\x98\x80\r\n", "\xF0\x9F\x98\x80"},
-      {"latin1", "Zo\xEB\n", "Zo\xC3\xAB"},
-      {"not UTF-8: surrogate", "\xED\xA0\x80\n", "\xC3\xAD\xC2\xA0\xC2\x80"},
+       "\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7 (line 2)"},
+      {"emoji", "\xF0\x9F\x98\x80\r\n", "\xF0\x9F\x98\x80 (line 1)"},
+      {"latin1", "Zo\xEB\n", "Zo\xC3\xAB (line 1)"},
+      {"not UTF-8: surrogate", "\xED\xA0\x80\n",
+       "\xC3\xAD\xC2\xA0\xC2\x80 (line 1)"},
   };
   for (const auto& c : bad_lines) {
     SCOPED_TRACE(c.kind);

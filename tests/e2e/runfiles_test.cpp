@@ -147,15 +147,29 @@ TEST_P(BadManifest, EndsWithTheLineShown) {
 
 using namespace std::string_literals;
 
+// The report shows the line's text, then its number, and says when the
+// line is empty (its text shows nothing). Lines are counted across the
+// reader's pieces (64 KiB): the long case's bad line lies beyond the first.
 INSTANTIATE_TEST_SUITE_P(
     Lines, BadManifest,
-    ::testing::Values(ManifestError{"no_blank", "a/b x\nnoblank\nc d\n",
-                                    "noblank"},
-                      ManifestError{"empty_middle", "a/b x\n\nc d\n", ""},
-                      ManifestError{"empty_last", "a/b x\n\n", ""},
-                      ManifestError{"empty_crlf", "a/b x\r\n\r\n", ""},
-                      ManifestError{"latin1", "caf\xE9\n", "caf\xC3\xA9"},
-                      ManifestError{"nul_inside", "ab\0 c\n"s, "ab"}),
+    ::testing::Values(
+        ManifestError{"no_blank", "a/b x\nnoblank\nc d\n", "noblank (line 2)"},
+        ManifestError{"empty_first", "\na/b x\n", " (line 1 is empty)"},
+        ManifestError{"empty_middle", "a/b x\n\nc d\n", " (line 2 is empty)"},
+        ManifestError{"empty_last", "a/b x\n\n", " (line 2 is empty)"},
+        ManifestError{"empty_crlf", "a/b x\r\n\r\n", " (line 2 is empty)"},
+        ManifestError{"latin1", "caf\xE9\n", "caf\xC3\xA9 (line 1)"},
+        ManifestError{"nul_inside", "ab\0 c\n"s, "ab (line 1)"},
+        ManifestError{"past_the_first_piece",
+                      [] {
+                        std::string lines;
+                        for (int i = 0; i < 2000; ++i) {
+                          lines += "pkg/file_" + std::to_string(i) + " " +
+                                   std::string(60, 'v') + "\n";
+                        }
+                        return lines + "\nlast x\n";
+                      }(),
+                      " (line 2001 is empty)"}),
     [](const ::testing::TestParamInfo<ManifestError>& info) {
       return std::string(info.param.name);
     });

@@ -189,6 +189,7 @@ TEST(ManifestLines, FilledInPlaceLikeFed) {
   const std::string text =
       "a b\r\nlong/key/" + std::string(5000, 'x') + " v\nc d";
   RunfilesManifest manifest;
+  manifest.KeepText();
   manifest.Reserve(text.size() + 1);
   size_t at = 0;
   while (at < text.size()) {
@@ -310,3 +311,106 @@ TEST(ManifestLines, ManyLinesFirstLineWins) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reads as the launcher does: pieces of `piece` bytes written into the
+// reader's own buffer, the checked lines dropped after each.
+bool ReadDropping(RunfilesManifest& manifest, const std::string& bytes,
+                  size_t piece) {
+  for (size_t at = 0; at < bytes.size();) {
+    size_t room = 0;
+    char* space = manifest.Space(piece, &room);
+    room = std::min(room, bytes.size() - at);
+    std::copy(bytes.data() + at, bytes.data() + at + room, space);
+    at += room;
+    if (!manifest.Commit(room)) return false;
+    manifest.DropChecked();
+  }
+  return manifest.Finish();
+}
+
+}  // namespace
+
+// Read in place, keeping nothing, the wanted keys find what the kept text
+// finds (the model): first line winning, keys decoded as their whole line
+// reads, CR LF, a line longer than a piece, duplicates among the wanted
+// keys, and keys that are not there. Keys that were not wanted are not
+// found, and nothing of the lines is listed.
+TEST(ManifestLines, WantedKeysReadInPlaceFindWhatTheTextFinds) {
+  const std::string long_key = "long/" + std::string(300, 'k');
+  const std::string text =
+      "a/b x\r\n"
+      "dup first\n"
+      "dup second\n"
+      "caf\xC3\xA9 utf8 \xC3\xA9\n"
+      "caf\xE9 latin1 \xE9\n"
+      " empty key\n"
+      "only_key \n" +
+      long_key + " long value\n" +
+      "ws/pkg/tool D:\\t.exe\n"
+      "last no_line_feed";
+  const std::wstring long_key_tail(300, L'k');  // outlives the views
+  const std::vector<std::vector<std::wstring_view>> wanted = {
+      {L"a/b"},
+      {L"dup"},
+      {L"caf\u00E9"},
+      {L"caf\u00E9"},
+      {L""},
+      {L"only_key"},
+      {L"missing"},
+      {L"ws", L"/", L"pkg/tool"},
+      {L"last"},
+      {L"a/"},
+      {L"long/", long_key_tail}};
+  RunfilesManifest model;
+  ASSERT_TRUE(Read(model, text));
+  for (const size_t piece : {size_t{1}, size_t{5}, size_t{64}, text.size()}) {
+    SCOPED_TRACE(piece);
+    RunfilesManifest manifest;
+    for (const auto& key : wanted) {
+      manifest.Want({key.size() > 0 ? key[0] : L"",
+                     key.size() > 1 ? key[1] : L"",
+                     key.size() > 2 ? key[2] : L""});
+    }
+    ASSERT_TRUE(ReadDropping(manifest, text, piece));
+    EXPECT_EQ(manifest.line_count(), model.line_count());
+    EXPECT_EQ(manifest.byte_count(), text.size());
+    for (const auto& key : wanted) {
+      std::wstring joined;
+      for (const std::wstring_view part : key) joined += part;
+      SCOPED_TRACE(Utf8(joined));
+      dovex_util::WideString expected, found;
+      const bool in_model = model.Find(joined, &expected);
+      EXPECT_EQ(manifest.Find(joined, &found), in_model);
+      EXPECT_EQ(found, expected);
+    }
+    dovex_util::WideString found;
+    EXPECT_FALSE(manifest.Find(L"ws/pkg", &found));  // not wanted
+    EXPECT_FALSE(manifest.Find(L"dup x", &found));
+    size_t cursor = 0;
+    dovex_util::WideString key, value;
+    EXPECT_FALSE(manifest.NextEntry(&cursor, &key, &value));
+  }
+}
+
+// The bad line and its number are the same however the reader drops lines.
+TEST(ManifestLines, BadLineNumberedAcrossDroppedPieces) {
+  const struct {
+    std::string text;
+    size_t number;
+    std::string bad;
+  } cases[] = {{"a b\nc d\n\ne f\n", 3, ""},
+               {"\n", 1, ""},
+               {"a b\r\nnoblank\r\n", 2, "noblank"},
+               {std::string("a b\nc\0 d\n", 9), 2, std::string("c\0 d", 4)}};
+  for (const auto& c : cases) {
+    for (const size_t piece : {size_t{1}, size_t{3}, c.text.size()}) {
+      RunfilesManifest manifest;
+      manifest.Want({L"a"});
+      EXPECT_FALSE(ReadDropping(manifest, c.text, piece));
+      EXPECT_EQ(manifest.bad_line_number(), c.number) << piece;
+      EXPECT_EQ(manifest.bad_line(), c.bad) << piece;
+    }
+  }
+}
