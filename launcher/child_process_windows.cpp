@@ -58,7 +58,10 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
   // Suspended until it is in its job, so that nothing it starts escapes.
   const DWORD flags = CREATE_SUSPENDED | (no_window ? CREATE_NO_WINDOW : 0) |
                       ChildCreationFlags();
-  if (!CreateProcessWithStdHandles(command_line.data(), flags, &process)) {
+  // A child without a window is the jar tool: its output goes to our
+  // standard error, never into the program's output.
+  if (!CreateProcessWithStdHandles(command_line.data(), flags, no_window,
+                                   &process)) {
     return ReportChildFailure(kCannotLaunchFormat, command_line,
                               LastErrorReason);
   }

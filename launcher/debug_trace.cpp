@@ -6,10 +6,33 @@
 #include "launcher/nearest_keys.h"
 #include "launcher/runfiles_manifest.h"
 #include "util/path_windows.h"
+#include "util/text_conversion.h"
 
 namespace mivra::launcher {
 
 TraceSink trace_sink = nullptr;
+TraceSink error_line_copy = nullptr;
+
+bool IsTraceOffValue(const dovex_util::WideString& value) {
+  for (const char* word : {"0", "false", "off"}) {
+    std::size_t at = 0;
+    // Letters match in either case: 'F' | 0x20 is 'f'; '0' | 0x20 is '0'.
+    while (at < value.size() && word[at] != '\0' &&
+           (value[at] | 0x20) == word[at]) {
+      ++at;
+    }
+    if (at == value.size() && word[at] == '\0') return true;
+  }
+  return false;
+}
+
+dovex_util::ByteString TraceFileText(const dovex_util::ByteString& run_tag,
+                                     const dovex_util::WideString& line) {
+  dovex_util::ByteString text = run_tag;
+  text += dovex_util::WideToUtf8(line.data(), line.size() - 1);
+  text += "\r\n";
+  return text;
+}
 
 namespace trace_detail {
 
@@ -31,7 +54,8 @@ void TraceWords(const char* format, unsigned kinds, std::uint64_t a,
   dovex_util::WideString line;
   dovex_util::AppendAscii("LAUNCHER DEBUG: ", &line);
   line += FormatLauncherMessage(
-      format, {ArgOf(kinds, &a), ArgOf(kinds >> 3, &b), ArgOf(kinds >> 6, &c)});
+      format, {ArgOf(kinds, &a), ArgOf(kinds >> 3, &b), ArgOf(kinds >> 6, &c)},
+      ShownArgs::kEscaped);
   line += L'\n';
   trace_sink(line);
 }

@@ -26,12 +26,14 @@ void FatalLauncherErrorFormat(const wchar_t* format,
 
 int PrintToStdoutFormat(const char* format,
                         std::initializer_list<MessageArg> args) {
-  return PrintToStdoutText(FormatLauncherMessage(format, args));
+  return PrintToStdoutText(
+      FormatLauncherMessage(format, args, ShownArgs::kAsTheyAre));
 }
 
 int PrintToStdoutFormat(const wchar_t* format,
                         std::initializer_list<MessageArg> args) {
-  return PrintToStdoutText(FormatLauncherMessage(format, args));
+  return PrintToStdoutText(
+      FormatLauncherMessage(format, args, ShownArgs::kAsTheyAre));
 }
 
 }  // namespace mivra::launcher

@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "util/escaped_text.h"
 #include "util/number_text.h"
 #include "util/utf8_text.h"
 
@@ -38,9 +39,26 @@ void MessageArg::AppendTo(dovex_util::WideString& out) const {
 
 namespace {
 
+// Out of line: both formats' loops call it. last: nothing of the format
+// follows the argument.
+[[gnu::noinline]] void AppendArg(const MessageArg& arg, ShownArgs shown,
+                                 bool last, dovex_util::WideString& out) {
+  if (shown == ShownArgs::kAsTheyAre) return arg.AppendTo(out);
+  dovex_util::WideString value;
+  arg.AppendTo(value);
+  std::size_t size = value.size();
+  const bool line_end = last && shown == ShownArgs::kEscapedButTheLastLineEnd &&
+                        size >= 2 && value[size - 2] == L'\r' &&
+                        value[size - 1] == L'\n';
+  if (line_end) size -= 2;
+  dovex_util::AppendEscapedText(value.data(), size, &out);
+  if (line_end) out += L"\r\n";
+}
+
 template <typename Char>
 dovex_util::WideString Format(const Char* format,
-                              std::initializer_list<MessageArg> args) {
+                              std::initializer_list<MessageArg> args,
+                              ShownArgs shown) {
   dovex_util::WideString out;
   const MessageArg* next = args.begin();
   for (const Char* p = format; *p != 0; ++p) {
@@ -54,7 +72,7 @@ dovex_util::WideString Format(const Char* format,
       ++p;
     } else if (p[1] == 's' || (p[1] == 'h' && p[2] == 's')) {
       p += (p[1] == 'h') ? 2 : 1;
-      if (next != args.end()) (next++)->AppendTo(out);
+      if (next != args.end()) AppendArg(*next++, shown, p[1] == 0, out);
     } else {
       out += L'%';  // not a conversion of ours: kept as written
     }
@@ -65,13 +83,15 @@ dovex_util::WideString Format(const Char* format,
 }  // namespace
 
 dovex_util::WideString FormatLauncherMessage(
-    const wchar_t* format, std::initializer_list<MessageArg> args) {
-  return Format(format, args);
+    const wchar_t* format, std::initializer_list<MessageArg> args,
+    ShownArgs shown) {
+  return Format(format, args, shown);
 }
 
 dovex_util::WideString FormatLauncherMessage(
-    const char* format, std::initializer_list<MessageArg> args) {
-  return Format(format, args);
+    const char* format, std::initializer_list<MessageArg> args,
+    ShownArgs shown) {
+  return Format(format, args, shown);
 }
 
 }  // namespace mivra::launcher

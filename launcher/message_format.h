@@ -48,9 +48,19 @@ class MessageArg {
   Kind kind_;
 };
 
+// How the arguments are shown: as they are (text for standard output, a
+// printed command), or escaped (util/escaped_text.h) so that a value with a
+// line break or a control character stays on its line and shows what it
+// holds: the trace escapes all of each; an error line keeps the CR LF that
+// ends its last argument (the system's text for an error ends so) as the
+// end of its line.
+enum class ShownArgs { kAsTheyAre, kEscaped, kEscapedButTheLastLineEnd };
+
 dovex_util::WideString FormatLauncherMessage(
-    const wchar_t* format, std::initializer_list<MessageArg> args);
+    const wchar_t* format, std::initializer_list<MessageArg> args,
+    ShownArgs shown = ShownArgs::kEscapedButTheLastLineEnd);
 dovex_util::WideString FormatLauncherMessage(
-    const char* format, std::initializer_list<MessageArg> args);
+    const char* format, std::initializer_list<MessageArg> args,
+    ShownArgs shown = ShownArgs::kEscapedButTheLastLineEnd);
 
 }  // namespace mivra::launcher

@@ -10,7 +10,7 @@
 #include "launcher/file_env.h"
 #include "launcher/last_error_reason.h"
 #include "launcher/path_search.h"
-#include "util/path_windows.h"
+#include "util/file_windows.h"
 #include "util/wide_string_list.h"
 
 namespace mivra::launcher {
@@ -32,9 +32,8 @@ bool FindInPathFolders(const wchar_t* name, dovex_util::WideString* found) {
   }
   // A folder that happens to carry the name is no program. Asked directly:
   // the system gave a full path, which may well be a network one.
-  dovex_util::WideString query = path;
-  dovex_util::AddLongPathPrefixIfNeeded(&query);
-  const DWORD attributes = GetFileAttributesW(query.c_str());
+  const DWORD attributes =
+      GetFileAttributesW(dovex_util::LongPathForSystem(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES ||
       (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return false;

@@ -128,8 +128,8 @@ void JavaBinaryLauncher::RemoveClasspathJunctions() {
     return jar_path;
   }
 
-  dovex_util::WideString manifest_path = JarManifestPath(program_, run_id);
-  dovex_util::AddLongPathPrefixIfNeeded(&manifest_path);
+  const dovex_util::WideString manifest_path =
+      dovex_util::LongPathForSystem(JarManifestPath(program_, run_id));
   if (!WriteFileBytes(manifest_path, manifest)) {
     FatalLauncherError("Couldn't write jar manifest file: %s", manifest_path);
   }

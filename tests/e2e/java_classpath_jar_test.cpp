@@ -140,6 +140,31 @@ TEST(ClasspathJar, JarToolGetsTheManifestAndTheVmGetsTheJar) {
   EXPECT_EQ(Leftovers(program), std::vector<std::wstring>());
 }
 
+// The jar tool's output ("added manifest" from a real jar cvfm) never
+// reaches the program's standard output: its standard output is the
+// launcher's standard error. Each stand-in writes the text to both of its
+// streams, so the VM's copy alone is on standard output, and the jar
+// tool's two and the VM's other on standard error.
+TEST(ClasspathJar, JarToolOutputGoesToStandardError) {
+  ProgramFixture program = JavaProgram(L"jar_output");
+  const RunResult result = program.Run({L"--classpath_limit=0"},
+                                       {{L"STAND_IN_WRITE_STD", L"said\n"}});
+  ASSERT_EQ(result.exit_code, 0u) << result.err;
+  ASSERT_TRUE(program.RecordOf(L"jar").present);
+  EXPECT_EQ(result.out, "said\n");
+  EXPECT_EQ(result.err, "said\nsaid\nsaid\n");
+  // The jar tool's failure report is as it was.
+  const RunResult failed = program.Run(
+      {L"--classpath_limit=0"},
+      {{L"STAND_IN_WRITE_STD", L"said\n"}, {L"STAND_IN_EXIT_JAR", L"2"}});
+  EXPECT_EQ(failed.exit_code, 1u);
+  EXPECT_EQ(failed.out, "");
+  EXPECT_EQ(failed.err.substr(0, 14), "said\nsaid\nLAUN") << failed.err;
+  EXPECT_NE(failed.err.find("LAUNCHER ERROR: Couldn't create classpath jar: "),
+            std::string::npos)
+      << failed.err;
+}
+
 TEST(ClasspathJar, ManifestEntriesAreRelativeUrls) {
   ProgramFixture program = JavaProgram(L"jar_entries");
   CreateDirectoryW((program.dir + L"\\lib\\my dir#1").c_str(), nullptr);
