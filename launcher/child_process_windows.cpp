@@ -63,7 +63,7 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
   if (!CreateProcessWithStdHandles(command_line.data(), flags, no_window,
                                    &process)) {
     return ReportChildFailure(kCannotLaunchFormat, command_line,
-                              LastErrorReason);
+                              LastErrorReasonLine);
   }
   // Declared so that every path closes the process handle first.
   dovex_util::ScopedHandle thread(process.hThread);
@@ -72,8 +72,8 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
   // the system closes it and the job ends the child.
   const dovex_util::ScopedHandle job = TieChildToLauncher(child.Get());
   if (ResumeThread(thread.Get()) == static_cast<DWORD>(-1)) {
-    const std::uint32_t status =
-        ReportChildFailure(kCannotLaunchFormat, command_line, LastErrorReason);
+    const std::uint32_t status = ReportChildFailure(
+        kCannotLaunchFormat, command_line, LastErrorReasonLine);
     // Should this fail too, the job (when there is one) still ends the
     // suspended child as the launcher returns.
     TerminateProcess(child.Get(), status);
@@ -86,7 +86,7 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
 
   if (WaitForSingleObject(child.Get(), INFINITE) == WAIT_FAILED) {
     return ReportChildFailure("Cannot wait for process: %s\nReason: %hs",
-                              command_line, LastErrorReason);
+                              command_line, LastErrorReasonLine);
   }
   DWORD exit_code = 0;
   if (!GetExitCodeProcess(child.Get(), &exit_code)) {

@@ -35,10 +35,10 @@ extern TraceSink error_line_copy;
 // "off" in any letter case (an empty value counts as unset).
 bool IsTraceOffValue(const dovex_util::WideString& value);
 
-// A line (ending in "\n") as the trace file holds it: the run's tag
-// ("[process id] "), the line in UTF-8, CR LF. A message of two lines (a
-// failed start and its reason) is written in one piece, behind one tag.
-dovex_util::ByteString TraceFileText(const dovex_util::ByteString& run_tag,
+// A line (ending in "\n") as the trace file holds it: "[process_id] ",
+// the line in UTF-8, CR LF. A message of two lines (a failed start and its
+// reason) is written in one piece, behind one tag.
+dovex_util::ByteString TraceFileText(std::uint32_t process_id,
                                      const dovex_util::WideString& line);
 
 namespace trace_detail {

@@ -9,7 +9,6 @@
 #include "launcher/last_error_reason.h"
 #include "native/windows/error_messages.h"
 #include "util/file_windows.h"
-#include "util/number_text.h"
 #include "util/path_windows.h"
 #include "util/scoped_handle.h"
 #include "util/std_streams.h"
@@ -25,8 +24,6 @@ namespace {
 // function-local static: that one's guard cost 72 bytes of code.
 dovex_util::ScopedHandle trace_file;
 LARGE_INTEGER trace_start;
-// "[process id] ", before each line in the trace file.
-dovex_util::ByteString run_tag;
 
 void ToStdErr(const dovex_util::WideString& line) {
   dovex_util::WriteStdErrWide(line);
@@ -39,7 +36,7 @@ void ToStdErr(const dovex_util::WideString& line) {
 // no write touches the locked byte. Should the lock fail, the line is
 // written anyway.
 void ToFile(const dovex_util::WideString& line) {
-  const dovex_util::ByteString bytes = TraceFileText(run_tag, line);
+  const dovex_util::ByteString bytes = TraceFileText(GetCurrentProcessId(), line);
   OVERLAPPED lock_at = {};
   lock_at.OffsetHigh = 0x7FFFFFFF;
   const HANDLE file = trace_file.Get();
@@ -87,9 +84,6 @@ void StartTrace(int argc, wchar_t** argv) {
                          LastErrorReasonLine());
       return;
     }
-    run_tag = "[";
-    run_tag += dovex_util::UnsignedDecimal(GetCurrentProcessId());
-    run_tag += "] ";
     trace_sink = ToFile;
     error_line_copy = ToFile;
   } else {
@@ -102,21 +96,17 @@ void StartTrace(int argc, wchar_t** argv) {
 bool TraceCandidate(const wchar_t* what, const dovex_util::WideString& path,
                     bool used) {
   if (!TraceOn()) return used;
-  // Asked without the launcher's fatal conversion: a path the run never
-  // converts (RUNFILES_DIR beside a MANIFEST that was found) must not end
-  // the traced run; the line says why it cannot be used instead.
+  // Asked without the launcher's fatal conversion first: a path the run
+  // never converts (RUNFILES_DIR beside a MANIFEST that was found) must not
+  // end the traced run; the line says why it cannot be used instead.
   dovex_util::WideString absolute;
-  dovex_util::ByteString outcome;
-  if (used) {
-    outcome = "used";
-  } else if (dovex_util::AsExtendedAbsolutePath(path, &absolute, &outcome)) {
-    const DWORD attributes = GetFileAttributesW(absolute.c_str());
-    outcome = attributes != INVALID_FILE_ATTRIBUTES &&
-                      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
-                  ? "folder"
-                  : "missing";
-  }
-  Trace("%s %s: %hs", what, path, outcome);
+  dovex_util::ByteString reason;
+  Trace("%s %s: %hs", what, path,
+        used ? "used"
+        : !dovex_util::AsExtendedAbsolutePath(path, &absolute, &reason)
+            ? reason.c_str()
+        : IsExistingDirectory(path) ? "folder"
+                                    : "missing");
   return used;
 }
 

@@ -41,26 +41,24 @@ class MessageArg {
   // word each (the trace carries its arguments so).
   MessageArg(Kind kind, const void* value) : value_(value), kind_(kind) {}
 
-  void AppendTo(dovex_util::WideString& out) const;
+  // escaped: shown as util/escaped_text.h shows text (a number needs
+  // nothing of it).
+  void AppendTo(dovex_util::WideString& out, bool escaped) const;
 
  private:
   const void* value_;
   Kind kind_;
 };
 
-// How the arguments are shown: as they are (text for standard output, a
-// printed command), or escaped (util/escaped_text.h) so that a value with a
-// line break or a control character stays on its line and shows what it
-// holds: the trace escapes all of each; an error line keeps the CR LF that
-// ends its last argument (the system's text for an error ends so) as the
-// end of its line.
-enum class ShownArgs { kAsTheyAre, kEscaped, kEscapedButTheLastLineEnd };
-
+// With escape_values (error lines and the trace) every argument is shown
+// escaped (util/escaped_text.h): a value with a line break or a control
+// character stays on its line and shows what it holds. Text for standard
+// output (a printed command) is written as it is.
 dovex_util::WideString FormatLauncherMessage(
     const wchar_t* format, std::initializer_list<MessageArg> args,
-    ShownArgs shown = ShownArgs::kEscapedButTheLastLineEnd);
+    bool escape_values = true);
 dovex_util::WideString FormatLauncherMessage(
     const char* format, std::initializer_list<MessageArg> args,
-    ShownArgs shown = ShownArgs::kEscapedButTheLastLineEnd);
+    bool escape_values = true);
 
 }  // namespace mivra::launcher

@@ -10,7 +10,7 @@
 #include "launcher/file_env.h"
 #include "launcher/last_error_reason.h"
 #include "launcher/path_search.h"
-#include "util/file_windows.h"
+#include "util/path_windows.h"
 #include "util/wide_string_list.h"
 
 namespace mivra::launcher {
@@ -32,8 +32,11 @@ bool FindInPathFolders(const wchar_t* name, dovex_util::WideString* found) {
   }
   // A folder that happens to carry the name is no program. Asked directly:
   // the system gave a full path, which may well be a network one.
-  const DWORD attributes =
-      GetFileAttributesW(dovex_util::LongPathForSystem(path).c_str());
+  // SearchPathW gives a full, canonical path: only the prefix is missing
+  // (for a network path, the "\\?\UNC\" form).
+  dovex_util::WideString query = path;
+  dovex_util::AddLongPathPrefixIfNeeded(&query);
+  const DWORD attributes = GetFileAttributesW(query.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES ||
       (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return false;
@@ -56,7 +59,8 @@ std::uint32_t BinaryLauncherBase::RunChildProcessFromPath(
   const dovex_util::WideString command_line =
       BuildChildCommandLine(bare_name, arguments);
   SetLastError(ERROR_FILE_NOT_FOUND);
-  return ReportChildFailure(kCannotLaunchFormat, command_line, LastErrorReason);
+  return ReportChildFailure(kCannotLaunchFormat, command_line,
+                            LastErrorReasonLine);
 }
 
 }  // namespace mivra::launcher

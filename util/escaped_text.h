@@ -87,14 +87,14 @@ template <typename Char>
 bool ReadsAsEscapeRest(const Char* text, std::size_t size, std::size_t at) {
   unsigned code = 0;
   if (EscapedAt(text, size, at, &code) != 0) return true;
-  const auto unit = [&](std::size_t i) -> unsigned {
-    return at + i < size ? static_cast<unsigned>(text[at + i]) : 0;
-  };
-  if (unit(0) == 'x')
-    return IsUpperHexDigit(unit(1)) && IsUpperHexDigit(unit(2));
-  if (unit(0) != 'u' || unit(1) != '{' || unit(6) != '}') return false;
-  for (std::size_t i = 2; i < 6; ++i) {
-    if (!IsUpperHexDigit(unit(i))) return false;
+  // The rest's characters, '#' for a hex digit.
+  const char* rest = at < size && text[at] == 'x' ? "x##" : "u{####}";
+  for (std::size_t i = 0; rest[i] != '\0'; ++i, ++at) {
+    const unsigned c = at < size ? static_cast<unsigned>(text[at]) : 0;
+    if (rest[i] == '#' ? !IsUpperHexDigit(c)
+                       : c != static_cast<unsigned>(rest[i])) {
+      return false;
+    }
   }
   return true;
 }
@@ -106,31 +106,32 @@ void AppendEscapedText(const Char* text, std::size_t size, String* out) {
   using escaped_text_detail::EscapedAt;
   using escaped_text_detail::ReadsAsEscapeRest;
   for (std::size_t at = 0; at < size;) {
-    unsigned code = 0;
+    unsigned code = text[at];
     std::size_t length = EscapedAt(text, size, at, &code);
-    // What the characters from at are shown as, appended in one piece.
+    // What the character at at is shown as, appended in one piece.
     Char shown[8];
     std::size_t count = 0;
-    if (length != 0) {
+    if (length == 0) {
+      length = 1;
+      shown[count++] = text[at];
+      // A backslash is doubled, as every other of its run, when the run
+      // ends before text that reads as the rest of an escape.
+      std::size_t end = at;
+      while (end < size && text[end] == '\\') ++end;
+      if (end != at && ReadsAsEscapeRest(text, size, end)) {
+        shown[count++] = '\\';
+      }
+    } else {
       const bool wide = code > 0xFF;
       shown[count++] = '\\';
       shown[count++] = wide ? 'u' : 'x';
       if (wide) shown[count++] = '{';
       for (int shift = wide ? 12 : 4; shift >= 0; shift -= 4) {
         const unsigned digit = (code >> shift) & 0xF;
-        shown[count++] =
-            static_cast<Char>(digit < 10 ? '0' + digit : 'A' - 10 + digit);
+        shown[count++] = static_cast<Char>(digit < 10 ? '0' + digit
+                                                      : 'A' - 10 + digit);
       }
       if (wide) shown[count++] = '}';
-    } else if (text[at] == '\\') {
-      std::size_t end = at;
-      while (end < size && text[end] == '\\') ++end;
-      length = end - at;
-      out->append(ReadsAsEscapeRest(text, size, end) ? 2 * length : length,
-                  static_cast<Char>('\\'));
-    } else {
-      shown[count++] = text[at];
-      length = 1;
     }
     out->append(shown, count);
     at += length;

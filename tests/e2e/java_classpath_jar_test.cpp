@@ -16,6 +16,14 @@ namespace {
 
 using Args = std::vector<std::wstring>;
 
+// The system's text as an error line shows it: without its line break.
+std::string WithoutLineEnd(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+    text.pop_back();
+  }
+  return text;
+}
+
 std::wstring Classpath(const ProgramFixture& program) {
   return program.dir + L"\\lib\\a.jar;" + program.dir + L"\\lib\\b.jar";
 }
@@ -234,7 +242,7 @@ TEST(ClasspathJar, RemovedWhenTheVmCannotStart) {
 }
 
 // What a standard error stream in text mode receives for text: each line
-// feed as CR LF (so a system message's own CR LF arrives as CR CR LF).
+// feed as CR LF.
 std::string AsWrittenInTextMode(const std::string& text) {
   return std::regex_replace(text, std::regex("\n"), "\r\n");
 }
@@ -271,7 +279,7 @@ TEST(ClasspathJar, FatalErrorsAfterTheFilesAreMadeLeaveNothing) {
        false,
        "LAUNCHER ERROR: Cannot launch process: \"{D}\\tools\\jar.exe\" cvfm "
        "{J} {M}\nReason: (error: 2): " +
-           SystemMessageUtf8(ERROR_FILE_NOT_FOUND) +
+           WithoutLineEnd(SystemMessageUtf8(ERROR_FILE_NOT_FOUND)) +
            "\nLAUNCHER ERROR: Couldn't create classpath jar: {J}\n"},
       {"the command line is too long once the jar is made",
        true,
@@ -290,7 +298,7 @@ TEST(ClasspathJar, FatalErrorsAfterTheFilesAreMadeLeaveNothing) {
        "LAUNCHER ERROR: CreateClasspathJar failed: ERROR: "
        "native/windows/file_junction.cpp({L}): "
        "DeviceIoControl(\\\\?\\{d}\\tool.exe.j\\{R}\\0): " +
-           SystemMessageUtf8(ERROR_NOT_SUPPORTED) + "\n"},
+           WithoutLineEnd(SystemMessageUtf8(ERROR_NOT_SUPPORTED)) + "\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.situation);

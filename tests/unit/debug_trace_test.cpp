@@ -96,12 +96,12 @@ TEST(DebugTrace, OffValues) {
 }
 
 TEST(DebugTrace, FileLinesCarryTheirRun) {
-  EXPECT_EQ(std::string(TraceFileText("[42] ", L"LAUNCHER DEBUG: a \u00E9\n")),
+  EXPECT_EQ(std::string(TraceFileText(42, L"LAUNCHER DEBUG: a \u00E9\n")),
             "[42] LAUNCHER DEBUG: a \xC3\xA9\r\n");
   // A report of two lines is one piece behind one tag.
   EXPECT_EQ(
       std::string(TraceFileText(
-          "[7] ", L"LAUNCHER ERROR: Cannot launch process: x\nReason: y\n")),
+          7, L"LAUNCHER ERROR: Cannot launch process: x\nReason: y\n")),
       "[7] LAUNCHER ERROR: Cannot launch process: x\nReason: y\r\n");
 }
 
