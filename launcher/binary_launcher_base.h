@@ -79,7 +79,9 @@ class BinaryLauncherBase {
                        dovex_util::WideString* out) const;
   // Runs the executable with the (already quoted) arguments and waits for
   // it; returns its exit code, or the Windows error code when it cannot be
-  // started, or 0 when the command was only printed.
+  // started, or 0 when the command was only printed. no_window marks a
+  // tool the launcher runs for itself (the jar tool): no window, and its
+  // standard output goes to the launcher's standard error.
   std::uint32_t RunChildProcess(const dovex_util::WideString& executable,
                                 const dovex_util::WideStringList& arguments,
                                 bool no_window) const;

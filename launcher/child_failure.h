@@ -8,7 +8,8 @@
 namespace mivra::launcher {
 
 // "Cannot launch process: %s\nReason: %hs": the report of a child that did
-// not start, with LastErrorReason (its own line break kept).
+// not start, with LastErrorReasonLine: the system's text is the second line
+// (a value of an error line is shown escaped, its line break too).
 extern const char kCannotLaunchFormat[];
 
 // Prints format (a launcher error) with the command line for its "%s" and

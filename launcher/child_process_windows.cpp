@@ -41,9 +41,12 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
   // Suspended until it is in its job, so that nothing it starts escapes.
   const DWORD flags = CREATE_SUSPENDED | (no_window ? CREATE_NO_WINDOW : 0) |
                       ChildCreationFlags();
-  if (!CreateProcessWithStdHandles(command_line.data(), flags, &process)) {
+  // A child without a window is the jar tool: its output goes to our
+  // standard error, never into the program's output.
+  if (!CreateProcessWithStdHandles(command_line.data(), flags, no_window,
+                                   &process)) {
     return ReportChildFailure(kCannotLaunchFormat, command_line,
-                              LastErrorReason, &executable);
+                              LastErrorReasonLine, &executable);
   }
   // Declared so that every path closes the process handle first.
   dovex_util::ScopedHandle thread(process.hThread);
@@ -53,7 +56,7 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
   const dovex_util::ScopedHandle job = TieChildToLauncher(child.Get());
   if (ResumeThread(thread.Get()) == static_cast<DWORD>(-1)) {
     const std::uint32_t status = ReportChildFailure(
-        kCannotLaunchFormat, command_line, LastErrorReason, &executable);
+        kCannotLaunchFormat, command_line, LastErrorReasonLine, &executable);
     // Should this fail too, the job (when there is one) still ends the
     // suspended child as the launcher returns.
     TerminateProcess(child.Get(), status);
@@ -66,7 +69,7 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
 
   if (WaitForSingleObject(child.Get(), INFINITE) == WAIT_FAILED) {
     return ReportChildFailure("Cannot wait for process: %s\nReason: %hs",
-                              command_line, LastErrorReason, &executable);
+                              command_line, LastErrorReasonLine, &executable);
   }
   DWORD exit_code = 0;
   if (!GetExitCodeProcess(child.Get(), &exit_code)) {

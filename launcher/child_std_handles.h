@@ -21,8 +21,12 @@ namespace mivra::launcher {
 // the child inherits every inheritable handle of the launcher: the standard
 // handles and whatever the launcher's own caller let it inherit (the
 // launcher's own handles, such as the job and the classpath jar's lock, are
-// never inheritable). On failure the thread's last error is CreateProcessW's.
+// never inheritable). With output_to_error the child's standard output is
+// the launcher's standard error: a tool the launcher runs for itself (the
+// jar tool) must not write into the program's output. On failure the
+// thread's last error is CreateProcessW's.
 BOOL CreateProcessWithStdHandles(wchar_t* command_line, DWORD flags,
+                                 bool output_to_error,
                                  PROCESS_INFORMATION* process);
 
 }  // namespace mivra::launcher

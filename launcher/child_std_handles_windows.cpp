@@ -4,7 +4,8 @@ namespace mivra::launcher {
 
 // Out of line: its buffers stay out of the caller's frame.
 [[gnu::noinline]] BOOL CreateProcessWithStdHandles(
-    wchar_t* command_line, DWORD flags, PROCESS_INFORMATION* process) {
+    wchar_t* command_line, DWORD flags, bool output_to_error,
+    PROCESS_INFORMATION* process) {
   STARTUPINFOEXW startup = {};
   STARTUPINFOW& info = startup.StartupInfo;
   info.cb = sizeof info;
@@ -14,7 +15,8 @@ namespace mivra::launcher {
   HANDLE listed[3];
   DWORD count = 0;
   for (DWORD i = 0; i < 3; ++i) {
-    const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE - i);
+    const HANDLE handle = GetStdHandle(
+        output_to_error && i == 1 ? STD_ERROR_HANDLE : STD_INPUT_HANDLE - i);
     passed[i] = handle;
     const ULONG_PTR value = reinterpret_cast<ULONG_PTR>(handle);
     if (value == 0 || handle == INVALID_HANDLE_VALUE) continue;

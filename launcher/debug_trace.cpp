@@ -5,11 +5,38 @@
 
 #include "launcher/nearest_keys.h"
 #include "launcher/runfiles_manifest.h"
+#include "util/number_text.h"
 #include "util/path_windows.h"
+#include "util/text_conversion.h"
 
 namespace mivra::launcher {
 
 TraceSink trace_sink = nullptr;
+TraceSink error_line_copy = nullptr;
+
+bool IsTraceOffValue(const dovex_util::WideString& value) {
+  // The value's letters in lower case, as one number: its first character
+  // in the lowest byte.
+  if (value.size() > 5) return false;
+  std::uint64_t word = 0;
+  for (std::size_t at = value.size(); at-- > 0;) {
+    const wchar_t c = value[at];
+    if (c > 0x7F) return false;
+    word = word << 8 | (c >= L'A' && c <= L'Z' ? c + 32 : c);
+  }
+  // "0", "off", "false".
+  return word == '0' || word == 0x66666F || word == 0x65736C6166;
+}
+
+dovex_util::ByteString TraceFileText(std::uint32_t process_id,
+                                     const dovex_util::WideString& line) {
+  dovex_util::ByteString text = "[";
+  text += dovex_util::UnsignedDecimal(process_id);
+  text += "] ";
+  text += dovex_util::WideToUtf8(line.data(), line.size() - 1);
+  text += "\r\n";
+  return text;
+}
 
 namespace trace_detail {
 
@@ -31,7 +58,8 @@ void TraceWords(const char* format, unsigned kinds, std::uint64_t a,
   dovex_util::WideString line;
   dovex_util::AppendAscii("LAUNCHER DEBUG: ", &line);
   line += FormatLauncherMessage(
-      format, {ArgOf(kinds, &a), ArgOf(kinds >> 3, &b), ArgOf(kinds >> 6, &c)});
+      format, {ArgOf(kinds, &a), ArgOf(kinds >> 3, &b), ArgOf(kinds >> 6, &c)},
+      true);
   line += L'\n';
   trace_sink(line);
 }

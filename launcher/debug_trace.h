@@ -1,11 +1,13 @@
-// The run's trace: with DOVEX_LAUNCHER_DEBUG set to a non-empty value, the
-// launcher writes what it does, one line per event, each starting
-// "LAUNCHER DEBUG: ": to standard error, or, when the value is an absolute
-// path, appended to that file as UTF-8 (one write per line, so that runs
-// sharing the file append whole lines). Without the variable a hook is a
-// call that tests one pointer (a runfiles lookup tests it in place):
-// nothing is formatted or allocated. The work is done out of line, so that
-// the hooks stay small.
+// The run's trace: with DOVEX_LAUNCHER_DEBUG set to a value other than
+// "0", "false" or "off" (any letter case), the launcher writes what it
+// does, one line per event, each starting "LAUNCHER DEBUG: ", its values
+// escaped as the error lines' are: to standard error, or, when the value is
+// an absolute path, appended to that file as UTF-8 together with the run's
+// error lines, each line naming the run's process id (one locked write per
+// line, so that runs sharing the file append whole lines). Without the
+// variable a hook is a call that tests one pointer (a runfiles lookup tests
+// it in place): nothing is formatted or allocated. The work is done out of
+// line, so that the hooks stay small.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +26,20 @@ using TraceSink = void (*)(const dovex_util::WideString& line);
 extern TraceSink trace_sink;
 
 inline bool TraceOn() { return trace_sink != nullptr; }
+
+// Where a "LAUNCHER ERROR: " line goes besides standard error: the trace
+// file while the trace goes to one, else null.
+extern TraceSink error_line_copy;
+
+// Whether a value of DOVEX_LAUNCHER_DEBUG means no trace: "0", "false" and
+// "off" in any letter case (an empty value counts as unset).
+bool IsTraceOffValue(const dovex_util::WideString& value);
+
+// A line (ending in "\n") as the trace file holds it: "[process_id] ",
+// the line in UTF-8, CR LF. A message of two lines (a failed start and its
+// reason) is written in one piece, behind one tag.
+dovex_util::ByteString TraceFileText(std::uint32_t process_id,
+                                     const dovex_util::WideString& line);
 
 namespace trace_detail {
 

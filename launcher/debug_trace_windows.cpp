@@ -7,6 +7,8 @@
 #include "launcher/exe_path.h"
 #include "launcher/file_env.h"
 #include "launcher/last_error_reason.h"
+#include "native/windows/error_messages.h"
+#include "util/file_windows.h"
 #include "util/number_text.h"
 #include "util/path_windows.h"
 #include "util/scoped_handle.h"
@@ -28,13 +30,21 @@ void ToStdErr(const dovex_util::WideString& line) {
   dovex_util::WriteStdErrWide(line);
 }
 
-// One write per line: with append access each lands whole at the end. The
-// line ends in CR LF, as on standard error.
+// One write per line, at the end of the file, the run's tag first. Wine
+// does not append atomically between processes (lines of runs sharing the
+// file tear and get lost), so each write holds an exclusive lock on one
+// byte far beyond any end of file: the runs' appends follow each other, and
+// no write touches the locked byte. Should the lock fail, the line is
+// written anyway.
 void ToFile(const dovex_util::WideString& line) {
-  dovex_util::ByteString bytes =
-      dovex_util::WideToUtf8(line.data(), line.size() - 1);
-  bytes += "\r\n";
-  dovex_util::WriteAllBytes(trace_file.Get(), bytes);
+  const dovex_util::ByteString bytes = TraceFileText(GetCurrentProcessId(), line);
+  OVERLAPPED lock_at = {};
+  lock_at.OffsetHigh = 0x7FFFFFFF;
+  const HANDLE file = trace_file.Get();
+  const bool locked =
+      LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &lock_at) != 0;
+  dovex_util::WriteAllBytes(file, bytes);
+  if (locked) UnlockFileEx(file, 0, 1, 0, &lock_at);
 }
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
@@ -50,13 +60,24 @@ bool IsAbsolutePath(const dovex_util::WideString& value) {
 }  // namespace
 
 void StartTrace(int argc, wchar_t** argv) {
+  constexpr const wchar_t* kVariable = L"DOVEX_LAUNCHER_DEBUG";
   dovex_util::WideString value;
-  if (!ReadEnvVar(L"DOVEX_LAUNCHER_DEBUG", &value)) return;
+  if (!ReadEnvVar(kVariable, &value)) {
+    // A value too long for any variable cannot be read: the run goes on
+    // untraced, and says so.
+    if (GetEnvironmentVariableW(kVariable, nullptr, 0) > 32767) {
+      PrintLauncherError("%s holds 32767 characters or more: no trace",
+                         kVariable);
+    }
+    return;
+  }
+  if (IsTraceOffValue(value)) return;
   QueryPerformanceCounter(&trace_start);
   if (IsAbsolutePath(value)) {
-    dovex_util::AddLongPathPrefixIfNeeded(&value);
+    // Read access too: a lock needs it.
     trace_file.Reset(
-        CreateFileW(value.c_str(), FILE_APPEND_DATA,
+        CreateFileW(dovex_util::LongPathForSystem(value).c_str(),
+                    FILE_APPEND_DATA | FILE_READ_DATA,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!trace_file.IsValid()) {
@@ -65,6 +86,7 @@ void StartTrace(int argc, wchar_t** argv) {
       return;
     }
     trace_sink = ToFile;
+    error_line_copy = ToFile;
   } else {
     trace_sink = ToStdErr;
   }
@@ -74,12 +96,18 @@ void StartTrace(int argc, wchar_t** argv) {
 
 bool TraceCandidate(const wchar_t* what, const dovex_util::WideString& path,
                     bool used) {
-  if (TraceOn()) {
-    Trace("%s %s: %hs", what, path,
-          used                        ? "used"
-          : IsExistingDirectory(path) ? "folder"
-                                      : "missing");
-  }
+  if (!TraceOn()) return used;
+  // Asked without the launcher's fatal conversion first: a path the run
+  // never converts (RUNFILES_DIR beside a MANIFEST that was found) must not
+  // end the traced run; the line says why it cannot be used instead.
+  dovex_util::WideString absolute;
+  dovex_util::ByteString reason;
+  Trace("%s %s: %hs", what, path,
+        used ? "used"
+        : !dovex_util::AsExtendedAbsolutePath(path, &absolute, &reason)
+            ? reason.c_str()
+        : IsExistingDirectory(path) ? "folder"
+                                    : "missing");
   return used;
 }
 

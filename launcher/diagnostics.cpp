@@ -1,5 +1,6 @@
 #include "launcher/diagnostics.h"
 
+#include "launcher/debug_trace.h"
 #include "util/std_streams.h"
 
 namespace mivra::launcher {
@@ -21,6 +22,7 @@ void PrintLauncherErrorText(const dovex_util::WideString& message) {
   line += message;
   line += L'\n';
   dovex_util::WriteStdErrWide(line);
+  if (error_line_copy != nullptr) error_line_copy(line);
 }
 
 void FatalLauncherErrorText(const dovex_util::WideString& message) {

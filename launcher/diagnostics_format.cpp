@@ -26,12 +26,12 @@ void FatalLauncherErrorFormat(const wchar_t* format,
 
 int PrintToStdoutFormat(const char* format,
                         std::initializer_list<MessageArg> args) {
-  return PrintToStdoutText(FormatLauncherMessage(format, args));
+  return PrintToStdoutText(FormatLauncherMessage(format, args, false));
 }
 
 int PrintToStdoutFormat(const wchar_t* format,
                         std::initializer_list<MessageArg> args) {
-  return PrintToStdoutText(FormatLauncherMessage(format, args));
+  return PrintToStdoutText(FormatLauncherMessage(format, args, false));
 }
 
 }  // namespace mivra::launcher

@@ -2,37 +2,55 @@
 
 #include <type_traits>
 
+#include "util/escaped_text.h"
 #include "util/number_text.h"
 #include "util/utf8_text.h"
 
 namespace mivra::launcher {
 
-void MessageArg::AppendTo(dovex_util::WideString& out) const {
+void MessageArg::AppendTo(dovex_util::WideString& out, bool escaped) const {
   // Narrow arguments are launch-info entries, MANIFEST lines and system
   // texts: shown as the launcher reads them.
+  dovex_util::WideString decoded;
+  const wchar_t* text = L"";
+  std::size_t size = 0;
   switch (kind_) {
     case Kind::kWideText:
-      if (value_ != nullptr) out.append(static_cast<const wchar_t*>(value_));
-      return;
-    case Kind::kWideString:
-      out.append(*static_cast<const dovex_util::WideString*>(value_));
-      return;
+      if (value_ != nullptr) {
+        text = static_cast<const wchar_t*>(value_);
+        size = std::wcslen(text);
+      }
+      break;
+    case Kind::kWideString: {
+      const auto& wide = *static_cast<const dovex_util::WideString*>(value_);
+      text = wide.data();
+      size = wide.size();
+      break;
+    }
     case Kind::kNarrowText:
       if (value_ != nullptr) {
-        const char* text = static_cast<const char*>(value_);
-        dovex_util::AppendUtf8OrLatin1(text, std::strlen(text), &out);
+        const char* narrow = static_cast<const char*>(value_);
+        dovex_util::AppendUtf8OrLatin1(narrow, std::strlen(narrow), &decoded);
       }
-      return;
+      text = decoded.data();
+      size = decoded.size();
+      break;
     case Kind::kNarrowString: {
-      const dovex_util::ByteString& text =
-          *static_cast<const dovex_util::ByteString*>(value_);
-      dovex_util::AppendUtf8OrLatin1(text.data(), text.size(), &out);
-      return;
+      const auto& narrow = *static_cast<const dovex_util::ByteString*>(value_);
+      dovex_util::AppendUtf8OrLatin1(narrow.data(), narrow.size(), &decoded);
+      text = decoded.data();
+      size = decoded.size();
+      break;
     }
     case Kind::kNumber:
       out += dovex_util::WideSignedDecimal(
           *static_cast<const std::int64_t*>(value_));
       return;
+  }
+  if (escaped) {
+    dovex_util::AppendEscapedText(text, size, &out);
+  } else {
+    out.append(text, size);
   }
 }
 
@@ -40,7 +58,8 @@ namespace {
 
 template <typename Char>
 dovex_util::WideString Format(const Char* format,
-                              std::initializer_list<MessageArg> args) {
+                              std::initializer_list<MessageArg> args,
+                              bool escape_values) {
   dovex_util::WideString out;
   const MessageArg* next = args.begin();
   for (const Char* p = format; *p != 0; ++p) {
@@ -54,7 +73,7 @@ dovex_util::WideString Format(const Char* format,
       ++p;
     } else if (p[1] == 's' || (p[1] == 'h' && p[2] == 's')) {
       p += (p[1] == 'h') ? 2 : 1;
-      if (next != args.end()) (next++)->AppendTo(out);
+      if (next != args.end()) (next++)->AppendTo(out, escape_values);
     } else {
       out += L'%';  // not a conversion of ours: kept as written
     }
@@ -65,13 +84,15 @@ dovex_util::WideString Format(const Char* format,
 }  // namespace
 
 dovex_util::WideString FormatLauncherMessage(
-    const wchar_t* format, std::initializer_list<MessageArg> args) {
-  return Format(format, args);
+    const wchar_t* format, std::initializer_list<MessageArg> args,
+    bool escape_values) {
+  return Format(format, args, escape_values);
 }
 
 dovex_util::WideString FormatLauncherMessage(
-    const char* format, std::initializer_list<MessageArg> args) {
-  return Format(format, args);
+    const char* format, std::initializer_list<MessageArg> args,
+    bool escape_values) {
+  return Format(format, args, escape_values);
 }
 
 }  // namespace mivra::launcher

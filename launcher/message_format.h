@@ -41,16 +41,24 @@ class MessageArg {
   // word each (the trace carries its arguments so).
   MessageArg(Kind kind, const void* value) : value_(value), kind_(kind) {}
 
-  void AppendTo(dovex_util::WideString& out) const;
+  // escaped: shown as util/escaped_text.h shows text (a number needs
+  // nothing of it).
+  void AppendTo(dovex_util::WideString& out, bool escaped) const;
 
  private:
   const void* value_;
   Kind kind_;
 };
 
+// With escape_values (error lines and the trace) every argument is shown
+// escaped (util/escaped_text.h): a value with a line break or a control
+// character stays on its line and shows what it holds. Text for standard
+// output (a printed command) is written as it is.
 dovex_util::WideString FormatLauncherMessage(
-    const wchar_t* format, std::initializer_list<MessageArg> args);
+    const wchar_t* format, std::initializer_list<MessageArg> args,
+    bool escape_values = true);
 dovex_util::WideString FormatLauncherMessage(
-    const char* format, std::initializer_list<MessageArg> args);
+    const char* format, std::initializer_list<MessageArg> args,
+    bool escape_values = true);
 
 }  // namespace mivra::launcher

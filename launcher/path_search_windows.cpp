@@ -32,6 +32,8 @@ bool FindInPathFolders(const wchar_t* name, dovex_util::WideString* found) {
   }
   // A folder that happens to carry the name is no program. Asked directly:
   // the system gave a full path, which may well be a network one.
+  // SearchPathW gives a full, canonical path: only the prefix is missing
+  // (for a network path, the "\\?\UNC\" form).
   dovex_util::WideString query = path;
   dovex_util::AddLongPathPrefixIfNeeded(&query);
   const DWORD attributes = GetFileAttributesW(query.c_str());
@@ -57,7 +59,7 @@ std::uint32_t BinaryLauncherBase::RunChildProcessFromPath(
   const dovex_util::WideString command_line =
       BuildChildCommandLine(bare_name, arguments);
   SetLastError(ERROR_FILE_NOT_FOUND);
-  return ReportChildFailure(kCannotLaunchFormat, command_line, LastErrorReason,
+  return ReportChildFailure(kCannotLaunchFormat, command_line, LastErrorReasonLine,
                             &bare_name);
 }
 

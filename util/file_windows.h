@@ -14,6 +14,14 @@ namespace dovex_util {
 // if it cannot be read.
 dovex_util::WideString GetLowerCaseCurrentDirectory();
 
+// path as the system's file calls take it at any length: made full and
+// canonical by GetFullPathNameW ("/" as "\", "." and ".." applied, a
+// relative path joined to the current directory), then given the
+// extended-length prefix when it is long (AddLongPathPrefixIfNeeded). A
+// path with a namespace prefix, or one the system cannot make full, is only
+// given the prefix.
+dovex_util::WideString LongPathForSystem(const dovex_util::WideString& path);
+
 class DirectoryEntryConsumerW {
  public:
   virtual ~DirectoryEntryConsumerW() = default;

@@ -199,9 +199,10 @@ bool AsExtendedAbsolutePath(const wchar_t* path, dovex_util::WideString* result,
 }
 
 void AddLongPathPrefixIfNeeded(dovex_util::WideString* path) {
-  if (path->size() >= 260 && !HasNamespacePrefix(*path)) {
-    path->insert(0, kExtendedPrefix);
-  }
+  if (path->size() < 260 || HasNamespacePrefix(*path)) return;
+  // \\server\share becomes \\?\UNC\server\share.
+  const bool network = IsSeparator((*path)[0]) && IsSeparator((*path)[1]);
+  path->insert(network ? 1 : 0, network ? L"\\?\\UNC" : kExtendedPrefix);
 }
 
 std::pair<dovex_util::WideString, dovex_util::WideString> SplitAtLastSeparator(

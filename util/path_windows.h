@@ -29,7 +29,10 @@ bool AsExtendedAbsolutePath(const wchar_t* path, dovex_util::WideString* result,
                             dovex_util::ByteString* error);
 
 // Puts "\\?\" in front of a path of 260 characters or more that has no
-// namespace prefix.
+// namespace prefix; a network path (two separators first) becomes
+// "\\?\UNC\server\share\...". The prefix turns off the system's own
+// canonicalisation, so the path must be full and canonical already
+// (LongPathForSystem makes it so).
 void AddLongPathPrefixIfNeeded(dovex_util::WideString* path);
 
 // "\\?\", "\\.\" or "\??\" at the start.

@@ -16,6 +16,7 @@
 #include "fuzz/support/fuzz_check.h"
 #include "launcher/launch_info.h"
 #include "tests/support/host/host_system.h"
+#include "util/escaped_text.h"
 #include "util/utf8_text.h"
 
 namespace {
@@ -28,6 +29,15 @@ using Table = std::map<std::string, std::wstring>;
 // of its own).
 std::wstring Text(const std::string& bytes) {
   return dovex_util::Utf8OrLatin1ToWide(bytes);
+}
+
+// As a message shows a value: escaped (util/escaped_text.h has a target of
+// its own).
+std::wstring Shown(const std::string& bytes) {
+  const std::wstring text = Text(bytes);
+  std::wstring shown;
+  dovex_util::AppendEscapedText(text.data(), text.size(), &shown);
+  return shown;
 }
 
 struct Decoded {
@@ -49,12 +59,12 @@ Decoded ReferenceDecode(const std::string& block) {
     if (entry.empty()) continue;
     const std::size_t equal = entry.find('=');
     if (equal == std::string::npos) {
-      decoded.error = L"Cannot find equal symbol in line: " + Text(entry);
+      decoded.error = L"Cannot find equal symbol in line: " + Shown(entry);
     } else if (equal == 0) {
-      decoded.error = L"Key is empty string in line: " + Text(entry);
+      decoded.error = L"Key is empty string in line: " + Shown(entry);
     } else if (decoded.table.count(entry.substr(0, equal)) != 0) {
       decoded.error =
-          L"Duplicated launch info key: " + Text(entry.substr(0, equal));
+          L"Duplicated launch info key: " + Shown(entry.substr(0, equal));
     } else {
       decoded.table[entry.substr(0, equal)] = Text(entry.substr(equal + 1));
       continue;

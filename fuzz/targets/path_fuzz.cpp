@@ -20,6 +20,7 @@
 #include "fuzz/support/path_model.h"
 #include "launcher/java/path_names.h"
 #include "tests/support/host/host_system.h"
+#include "util/escaped_text.h"
 #include "util/path_windows.h"
 
 namespace {
@@ -215,7 +216,10 @@ void CheckLowerCaseForm(const std::wstring& path) {
               "lower-case form fails exactly when conversion does", Show(path));
   const auto& errors = host_stand_in::LauncherErrors();
   if (!ok) {
-    const std::wstring expected = L"Failed to normalize " + path + L": " +
+    // The path as messages show values: escaped.
+    std::wstring shown;
+    dovex_util::AppendEscapedText(path.data(), path.size(), &shown);
+    const std::wstring expected = L"Failed to normalize " + shown + L": " +
                                   std::wstring(reason.begin(), reason.end());
     FUZZ_EXPECT(
         lower == L"untouched" && errors.size() == 1 && errors[0] == expected,

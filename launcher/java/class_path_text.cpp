@@ -80,6 +80,12 @@ dovex_util::WideString ClassPathTextFor(
                         dovex_util::WideSignedDecimal(junction_counter++));
         dovex_util::WideString error;
         if (make_junction(made, target, &error) != native::kJunctionOk) {
+          // The report ends in the system text's line break; the error
+          // line has its own.
+          while (!error.empty() &&
+                 (error.back() == L'\n' || error.back() == L'\r')) {
+            error.pop_back();
+          }
           FatalLauncherError("CreateClasspathJar failed: %s", error);
         }
         Trace("junction %s -> %s", made, target);

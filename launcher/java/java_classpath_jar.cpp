@@ -129,6 +129,8 @@ void JavaBinaryLauncher::RemoveClasspathJunctions() {
     return jar_path;
   }
 
+  // The program's path is the running file's, full and canonical: only the
+  // prefix is missing (for a network path, the "\\?\UNC\" form).
   dovex_util::WideString manifest_path = JarManifestPath(program_, run_id);
   dovex_util::AddLongPathPrefixIfNeeded(&manifest_path);
   if (!WriteFileBytes(manifest_path, manifest)) {

@@ -15,14 +15,14 @@ TEST(ChildFailure, ReportsTheLastErrorAndReturnsIt) {
     DWORD status;
     // The system's text is Wine's: only what comes before it is compared,
     // and then that the report ends as its form says. The reason's own
-    // CR LF, written in text mode, arrives as CR CR LF.
+    // line break is not part of the report: the line ends once.
     std::string head;
     std::string tail;
   } cases[] = {
       {L"2", L"launch", 2,
        "LAUNCHER ERROR: Cannot launch process: \"C:\\my dir\\x.exe\" a\r\n"
        "Reason: (error: 2): ",
-       ".\r\r\n\r\n"},
+       ".\r\n"},
       {L"0x1234", L"launch", 0x1234,
        "LAUNCHER ERROR: Cannot launch process: \"C:\\my dir\\x.exe\" a\r\n"
        "Reason: (error: 4660): Error code 4660; cannot format message due "

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -70,6 +71,37 @@ void ExpectChildEnd(const std::vector<std::string>& trace,
       std::regex("child started ([0-9]+) ms, ended ([0-9]+) ms")))
       << trace.back();
   EXPECT_LE(std::stoll(m[1]), std::stoll(m[2])) << trace.back();
+}
+
+// A trace file's lines: each "[PID] " and a line as standard error has it;
+// the tags are taken out (tags: one per line, in order) and the rest split
+// as SplitTrace does.
+struct FileLines {
+  std::vector<std::string> tags;  // "1234"
+  Split split;
+};
+
+FileLines SplitTraceFile(const std::string& bytes) {
+  static const std::regex tagged("\\[([1-9][0-9]*)\\] (.*\r\n)");
+  FileLines lines;
+  std::string untagged;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    std::size_t end = bytes.find('\n', at);
+    end = end == std::string::npos ? bytes.size() : end + 1;
+    const std::string line = bytes.substr(at, end - at);
+    std::smatch m;
+    if (std::regex_match(line, m, tagged)) {
+      lines.tags.push_back(m[1]);
+      untagged += m[2];
+    } else {
+      ADD_FAILURE() << "a trace file line without its run's tag: " << line;
+      untagged += line;
+    }
+    at = end;
+  }
+  lines.split = SplitTrace(untagged);
+  return lines;
 }
 
 std::vector<EnvChange> Traced(std::vector<EnvChange> env = {}) {
@@ -342,7 +374,8 @@ TEST(DebugTrace, FileFormAppendsAcrossRuns) {
     EXPECT_EQ(result.err, "");
   }
   const std::string bytes = ReadFileBytes(log);
-  const Split split = SplitTrace(bytes);
+  const FileLines lines = SplitTraceFile(bytes);
+  const Split& split = lines.split;
   EXPECT_EQ(split.rest, "");
   int starts = 0;
   int ends = 0;
@@ -354,22 +387,76 @@ TEST(DebugTrace, FileFormAppendsAcrossRuns) {
   EXPECT_EQ(ends, 2) << bytes;
   ExpectInOrder(split.trace, {"argv[1] \xC3\xA9", "argv[1] \xC3\xA9"});
   EXPECT_EQ(program.RecordOf(L"python").env.at(L"DOVEX_LAUNCHER_DEBUG"), log);
+  // Each run's lines carry its own tag, and the two runs' differ.
+  ASSERT_FALSE(lines.tags.empty());
+  EXPECT_NE(lines.tags.front(), lines.tags.back()) << bytes;
+  std::size_t first_run_lines = 0;
+  while (first_run_lines < lines.tags.size() &&
+         lines.tags[first_run_lines] == lines.tags.front()) {
+    ++first_run_lines;
+  }
+  EXPECT_EQ(first_run_lines * 2, lines.tags.size()) << bytes;
+}
 
-  // Runs at the same time append whole lines.
+// Many runs at the same time, tracing into one file: every line whole and
+// none lost. Wine's appends are not atomic between processes: without a
+// lock around each write, lines of 50 runs tear and go missing.
+TEST(DebugTrace, ConcurrentRunsAppendWholeLines) {
+  ProgramFixture program = PythonProgram(L"trace_concurrent");
+  const std::wstring log = program.dir + L"\\trace.log";
   RunOptions options = program.Options({});
   options.env.push_back({L"DOVEX_LAUNCHER_DEBUG", log});
   options.env.push_back({L"STAND_IN_RECORD_DIR", std::nullopt});
-  options.args = {std::wstring(3000, L'x')};
-  const std::vector<RunResult> results =
-      RunConcurrently(std::vector<RunOptions>(4, options));
-  for (const RunResult& result : results) EXPECT_EQ(result.exit_code, 0u);
-  const Split after = SplitTrace(ReadFileBytes(log));
-  EXPECT_EQ(after.rest, "");
-  int long_arguments = 0;
-  for (const std::string& line : after.trace) {
-    long_arguments += line == "argv[1] " + std::string(3000, 'x');
+  // --print_launcher_command: no child, so the runs' lines come close
+  // together; many arguments, so each run writes many.
+  constexpr int kArguments = 300;
+  for (int i = 0; i < kArguments; ++i) {
+    options.args.push_back(L"argument-" + std::to_wstring(i));
   }
-  EXPECT_EQ(long_arguments, 4);
+  options.args.push_back(L"--print_launcher_command");
+  constexpr int kRuns = 50;
+  const std::vector<RunResult> results =
+      RunConcurrently(std::vector<RunOptions>(kRuns, options));
+  for (const RunResult& result : results) {
+    EXPECT_EQ(result.exit_code, 0u) << result.err;
+  }
+  const std::string bytes = ReadFileBytes(log);
+  // Whole argument lines, whatever comes before them on their line.
+  static const std::regex argument_line(
+      "LAUNCHER DEBUG: argv\\[([0-9]+)\\] argument-([0-9]+)\r");
+  int whole_arguments = 0;
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t end = bytes.find('\n', at);
+    if (end == std::string::npos) end = bytes.size();
+    const std::string line = bytes.substr(at, end - at);
+    std::smatch m;
+    if (std::regex_search(line, m, argument_line) &&
+        m.position(0) + m.length(0) == static_cast<long>(line.size()) &&
+        std::stoi(m[1]) == std::stoi(m[2]) + 1) {
+      ++whole_arguments;
+    }
+    at = end + 1;
+  }
+  EXPECT_EQ(whole_arguments, kRuns * kArguments);
+  const FileLines lines = SplitTraceFile(bytes);
+  EXPECT_EQ(lines.split.rest, "");
+  std::map<std::string, int> lines_of_run;
+  std::map<std::string, int> argument_lines_of_run;
+  for (std::size_t i = 0; i < lines.tags.size(); ++i) {
+    ++lines_of_run[lines.tags[i]];
+    if (i < lines.split.trace.size() &&
+        lines.split.trace[i].rfind("argv[", 0) == 0) {
+      ++argument_lines_of_run[lines.tags[i]];
+    }
+  }
+  EXPECT_EQ(lines_of_run.size(), static_cast<std::size_t>(kRuns));
+  for (const auto& run : argument_lines_of_run) {
+    EXPECT_EQ(run.second, kArguments + 2) << "run " << run.first;
+  }
+  // Every run writes as many lines as every other.
+  for (const auto& run : lines_of_run) {
+    EXPECT_EQ(run.second, lines_of_run.begin()->second) << "run " << run.first;
+  }
 }
 
 TEST(DebugTrace, UnopenableFileIsReportedOnceAndTheRunGoesOn) {
@@ -387,6 +474,191 @@ TEST(DebugTrace, UnopenableFileIsReportedOnceAndTheRunGoesOn) {
                             ": (error: 3): " + reason + "\r\n");
   EXPECT_TRUE(program.RecordOf(L"python").present);
   EXPECT_FALSE(FileExists(log));
+}
+
+}  // namespace
+
+namespace {
+
+ProgramFixture ProgramOfKind(const std::string& kind,
+                             const std::wstring& name) {
+  return kind == "Python" ? PythonProgram(name)
+         : kind == "Bash" ? BashProgram(name)
+                          : JavaProgram(name);
+}
+
+// A traced run differs from an untraced one only by its trace lines, even
+// where the trace looks at something the run never converts: RUNFILES_DIR
+// beside a MANIFEST named by RUNFILES_MANIFEST_FILE. Asking whether that
+// folder exists used to end the traced run ("Couldn't convert ...",
+// status 1) before the child ran.
+TEST(DebugTrace, UnconvertibleRunfilesFolderOnlyShowsInTheTrace) {
+  const struct {
+    const char* dir;
+    const char* reason;
+  } folders[] = {
+      {"/tmp/rf", "Unix-style paths are unsupported"},
+      {"\\\\server\\share\\rf", "network paths are unsupported"},
+      {"C:rf", "working-directory relative paths are unsupported"},
+  };
+  for (const char* kind : {"Python", "Bash", "Java"}) {
+    ProgramFixture program = ProgramOfKind(kind, L"trace_unconvertible");
+    const std::wstring manifest = program.dir + L"\\good_manifest";
+    WriteFileBytes(manifest, kind == std::string("Java")
+                                 ? JavaManifest(program)
+                                 : std::string("ws/a C:\\a\n"));
+    const std::wstring log = program.dir + L"\\trace.log";
+    for (const auto& folder : folders) {
+      for (const std::wstring& form : {std::wstring(L"1"), log}) {
+        SCOPED_TRACE(std::string(kind) + " " + folder.dir + " " + Utf8(form));
+        DeleteFileW(log.c_str());
+        std::vector<EnvChange> env = {{L"RUNFILES_MANIFEST_FILE", manifest},
+                                      {L"RUNFILES_DIR", FromUtf8(folder.dir)},
+                                      {L"STAND_IN_EXIT", L"5"}};
+        RunOptions plain_options;
+        plain_options.env = env;
+        plain_options.traced_twin = false;  // compared here, by hand
+        const RunResult plain = program.RunWith(plain_options);
+        env.push_back({L"DOVEX_LAUNCHER_DEBUG", form});
+        const RunResult traced = program.Run({}, env);
+        EXPECT_EQ(plain.exit_code, 5u) << plain.err;
+        EXPECT_EQ(traced.exit_code, 5u) << traced.err;
+        EXPECT_EQ(traced.out, plain.out);
+        const bool to_file = form == log;
+        const Split split = to_file ? SplitTraceFile(ReadFileBytes(log)).split
+                                    : SplitTrace(traced.err);
+        EXPECT_EQ(to_file ? traced.err : split.rest, plain.err);
+        ExpectInOrder(split.trace, {std::string("RUNFILES_DIR ") + folder.dir +
+                                    ": " + folder.reason});
+      }
+    }
+  }
+}
+
+// One line of output is one line of the run: arguments, launch-info
+// values, MANIFEST keys and the values in error lines are shown escaped,
+// so nothing forges a line and a near-miss key shows how it differs.
+TEST(DebugTrace, LinesShowTheirValuesEscaped) {
+  ProgramFixture program = JavaProgram(L"trace_escaped");
+  SetEntry(program.entries, "note",
+           std::string("x\r\nLAUNCHER DEBUG: program C:\\evil.exe"));
+  SetEntry(program.entries, "classpath",
+           std::string("lib/a.jar;data/conf.jar;data/bom.jar;lib/b\nc.jar"));
+  program.Write();
+  // A key ending in CR, and one behind a byte-order mark: each looks like
+  // the missing one when shown as it is.
+  WriteFileBytes(program.copy + L".runfiles_manifest",
+                 "\xEF\xBB\xBFws/data/bom.jar C:\\bom\n" +
+                     JavaManifest(program) + "ws/data/conf.jar\r C:\\conf\n");
+  const std::wstring forged =
+      L"a\nLAUNCHER DEBUG: child 1: exit 0 (0x00000000)";
+  const RunResult traced = program.Run({forged}, Traced());
+  EXPECT_EQ(traced.exit_code, 1u);
+  const Split split = SplitTrace(traced.err);
+  EXPECT_EQ(
+      split.rest,
+      "LAUNCHER ERROR: Rlocation failed on ws/data/conf.jar, path doesn't "
+      "exist in MANIFEST file\r\n");
+  ExpectInOrder(split.trace,
+                {"argv[1] a\\x0ALAUNCHER DEBUG: child 1: exit 0 (0x00000000)",
+                 "info note=x\\x0D\\x0ALAUNCHER DEBUG: program C:\\evil.exe",
+                 "nearest key ws/data/conf.jar\\x0D"});
+  for (const std::string& line : split.trace) {
+    EXPECT_NE(line.rfind("child 1", 0), 0u) << line;
+    EXPECT_NE(line.rfind("program C:\\evil", 0), 0u) << line;
+  }
+
+  // The byte-order mark, and a value broken over two lines in an error.
+  SetEntry(program.entries, "classpath", std::string("data/bom.jar"));
+  program.Write();
+  const Split bom = SplitTrace(program.Run({}, Traced()).err);
+  ExpectInOrder(bom.trace, {"nearest key \\u{FEFF}ws/data/bom.jar"});
+  SetEntry(program.entries, "classpath", std::string("lib/b\nc.jar"));
+  program.Write();
+  const RunResult broken = program.Run({});
+  EXPECT_EQ(broken.err,
+            "LAUNCHER ERROR: Rlocation failed on ws/lib/b\\x0Ac.jar, path "
+            "doesn't exist in MANIFEST file\r\n");
+}
+
+// A trace file holds the run's error lines too, and each line names its
+// run.
+TEST(DebugTrace, FileFormKeepsTheErrorLinesWithTheirRun) {
+  ProgramFixture program = JavaProgram(L"trace_file_error");
+  SetEntry(program.entries, "classpath", std::string("lib/a.jar;lib/c.jar"));
+  program.Write();
+  const std::wstring log = program.dir + L"\\trace.log";
+  const RunResult result = program.Run({}, {{L"DOVEX_LAUNCHER_DEBUG", log}});
+  EXPECT_EQ(result.exit_code, 1u);
+  const std::string error =
+      "LAUNCHER ERROR: Rlocation failed on ws/lib/c.jar, path doesn't exist "
+      "in MANIFEST file\r\n";
+  EXPECT_EQ(result.err, error);
+  const FileLines lines = SplitTraceFile(ReadFileBytes(log));
+  EXPECT_EQ(lines.split.rest, error);
+  ASSERT_FALSE(lines.tags.empty());
+  for (const std::string& tag : lines.tags) EXPECT_EQ(tag, lines.tags.front());
+  ExpectInOrder(lines.split.trace, {"nearest key ws/lib/a.jar"});
+  // The error line is the file's last.
+  const std::string bytes = ReadFileBytes(log);
+  EXPECT_EQ(bytes.substr(bytes.size() - error.size()), error);
+}
+
+// Values that mean no trace, values that mean one, and a value too long
+// for any variable: said once, and the run goes on.
+TEST(DebugTrace, WhichValuesTurnTheTraceOn) {
+  ProgramFixture program = PythonProgram(L"trace_values");
+  const struct {
+    std::wstring value;
+    bool traced;
+  } values[] = {
+      {L"0", false}, {L"false", false}, {L"FALSE", false}, {L"Off", false},
+      {L"1", true},  {L"true", true},   {L"yes", true},    {L"00", true},
+  };
+  for (const auto& c : values) {
+    SCOPED_TRACE(Utf8(c.value));
+    const RunResult result = program.Run(
+        {}, {{L"DOVEX_LAUNCHER_DEBUG", c.value}, {L"STAND_IN_EXIT", L"6"}});
+    EXPECT_EQ(result.exit_code, 6u);
+    const Split split = SplitTrace(result.err);
+    EXPECT_EQ(split.rest, "");
+    EXPECT_EQ(!split.trace.empty(), c.traced) << result.err;
+  }
+  // 32767 characters: one more than a variable can hold with its
+  // terminator. (Wine keeps a value's length modulo 32768: a longer one
+  // would reach the launcher cut short.)
+  const RunResult too_long =
+      program.Run({}, {{L"DOVEX_LAUNCHER_DEBUG", std::wstring(32767, L'1')},
+                       {L"STAND_IN_EXIT", L"6"}});
+  EXPECT_EQ(too_long.exit_code, 6u);
+  EXPECT_EQ(too_long.err,
+            "LAUNCHER ERROR: DOVEX_LAUNCHER_DEBUG holds 32767 characters or "
+            "more: no trace\r\n");
+  EXPECT_TRUE(program.RecordOf(L"python").present);
+}
+
+// A trace file named with "/" and "..", 260 characters or more: made full
+// and canonical before the long-path prefix (it used to fail with error
+// 123, the prefix before a path the system no longer canonicalised).
+TEST(DebugTrace, LongTraceFilePathWithSlashesAndParents) {
+  ProgramFixture program = PythonProgram(L"trace_long_path");
+  std::wstring folder = program.dir;
+  std::wstring named = program.dir;
+  for (int level = 0; level < 3; ++level) {
+    const std::wstring piece =
+        std::wstring(90, static_cast<wchar_t>(L'a' + level));
+    folder += L"\\" + piece;
+    named += L"/" + piece + L"/x/..";
+    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + folder).c_str(), nullptr));
+  }
+  named += L"/trace.log";
+  ASSERT_GE(named.size(), 260u);
+  const RunResult result = program.Run({}, {{L"DOVEX_LAUNCHER_DEBUG", named}});
+  EXPECT_EQ(result.exit_code, 0u);
+  EXPECT_EQ(result.err, "");
+  const std::string bytes = ReadFileBytes(L"\\\\?\\" + folder + L"\\trace.log");
+  EXPECT_EQ(SplitTraceFile(bytes).split.rest, "");
+  EXPECT_NE(bytes.find("LAUNCHER DEBUG: launcher "), std::string::npos);
 }
 
 }  // namespace

@@ -16,6 +16,14 @@ namespace {
 
 using Args = std::vector<std::wstring>;
 
+// The system's text as an error line shows it: without its line break.
+std::string WithoutLineEnd(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+    text.pop_back();
+  }
+  return text;
+}
+
 std::wstring Classpath(const ProgramFixture& program) {
   return program.dir + L"\\lib\\a.jar;" + program.dir + L"\\lib\\b.jar";
 }
@@ -140,6 +148,31 @@ TEST(ClasspathJar, JarToolGetsTheManifestAndTheVmGetsTheJar) {
   EXPECT_EQ(Leftovers(program), std::vector<std::wstring>());
 }
 
+// The jar tool's output ("added manifest" from a real jar cvfm) never
+// reaches the program's standard output: its standard output is the
+// launcher's standard error. Each stand-in writes the text to both of its
+// streams, so the VM's copy alone is on standard output, and the jar
+// tool's two and the VM's other on standard error.
+TEST(ClasspathJar, JarToolOutputGoesToStandardError) {
+  ProgramFixture program = JavaProgram(L"jar_output");
+  const RunResult result = program.Run({L"--classpath_limit=0"},
+                                       {{L"STAND_IN_WRITE_STD", L"said\n"}});
+  ASSERT_EQ(result.exit_code, 0u) << result.err;
+  ASSERT_TRUE(program.RecordOf(L"jar").present);
+  EXPECT_EQ(result.out, "said\n");
+  EXPECT_EQ(result.err, "said\nsaid\nsaid\n");
+  // The jar tool's failure report is as it was.
+  const RunResult failed = program.Run(
+      {L"--classpath_limit=0"},
+      {{L"STAND_IN_WRITE_STD", L"said\n"}, {L"STAND_IN_EXIT_JAR", L"2"}});
+  EXPECT_EQ(failed.exit_code, 1u);
+  EXPECT_EQ(failed.out, "");
+  EXPECT_EQ(failed.err.substr(0, 14), "said\nsaid\nLAUN") << failed.err;
+  EXPECT_NE(failed.err.find("LAUNCHER ERROR: Couldn't create classpath jar: "),
+            std::string::npos)
+      << failed.err;
+}
+
 TEST(ClasspathJar, ManifestEntriesAreRelativeUrls) {
   ProgramFixture program = JavaProgram(L"jar_entries");
   CreateDirectoryW((program.dir + L"\\lib\\my dir#1").c_str(), nullptr);
@@ -209,7 +242,7 @@ TEST(ClasspathJar, RemovedWhenTheVmCannotStart) {
 }
 
 // What a standard error stream in text mode receives for text: each line
-// feed as CR LF (so a system message's own CR LF arrives as CR CR LF).
+// feed as CR LF.
 std::string AsWrittenInTextMode(const std::string& text) {
   return std::regex_replace(text, std::regex("\n"), "\r\n");
 }
@@ -246,7 +279,7 @@ TEST(ClasspathJar, FatalErrorsAfterTheFilesAreMadeLeaveNothing) {
        false,
        "LAUNCHER ERROR: Cannot launch process: \"{D}\\tools\\jar.exe\" cvfm "
        "{J} {M}\nReason: (error: 2): " +
-           SystemMessageUtf8(ERROR_FILE_NOT_FOUND) +
+           WithoutLineEnd(SystemMessageUtf8(ERROR_FILE_NOT_FOUND)) +
            "\nLAUNCHER ERROR: Couldn't create classpath jar: {J}\n"},
       {"the command line is too long once the jar is made",
        true,
@@ -265,7 +298,7 @@ TEST(ClasspathJar, FatalErrorsAfterTheFilesAreMadeLeaveNothing) {
        "LAUNCHER ERROR: CreateClasspathJar failed: ERROR: "
        "native/windows/file_junction_windows.cpp({L}): "
        "DeviceIoControl(\\\\?\\{d}\\tool.exe.j\\{R}\\0): " +
-           SystemMessageUtf8(ERROR_NOT_SUPPORTED) + "\n"},
+           WithoutLineEnd(SystemMessageUtf8(ERROR_NOT_SUPPORTED)) + "\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.situation);

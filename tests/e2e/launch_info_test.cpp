@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/test_support.h"
+#include "util/escaped_text.h"
 
 using namespace testing_support;
 
@@ -57,11 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"latin1_echo", WithLength("caf\xE9"s),
                   "LAUNCHER ERROR: Cannot find equal symbol in line: "
                   "caf\xC3\xA9\r\n"},
-        // A line feed inside an entry is an ordinary byte; text mode turns
-        // it into CR LF on the way out.
+        // A line feed inside an entry is shown escaped: the report stays
+        // one line.
         BlockCase{"line_feed_inside", WithLength("a\nb"s),
                   "LAUNCHER ERROR: Cannot find equal symbol in line: "
-                  "a\r\nb\r\n"}),
+                  "a\\x0Ab\r\n"}),
     [](const ::testing::TestParamInfo<BlockCase>& info) {
       return std::string(info.param.name);
     });
@@ -83,7 +84,8 @@ TEST(LaunchInfoLength, ExactlyTheWholeFileIsABlock) {
   // The length field names every byte before it, the launcher image too:
   // the block then starts at the file's first byte. The image holds no "="
   // before its first NUL ("MZ..."), so that first entry is reported, shown
-  // with each byte as its Latin-1 character.
+  // with each byte as its Latin-1 character, the control characters among
+  // them escaped.
   const std::string image = ReadFileBytes(BinDir() + L"\\launcher.exe");
   const std::string tail = "\0binary_type=Python\0"s;
   const std::uint64_t whole = image.size() + tail.size();
@@ -93,11 +95,13 @@ TEST(LaunchInfoLength, ExactlyTheWholeFileIsABlock) {
   ASSERT_EQ(first_entry.substr(0, 2), "MZ");
   std::wstring shown;
   for (unsigned char byte : first_entry) shown += static_cast<wchar_t>(byte);
+  std::wstring escaped;
+  dovex_util::AppendEscapedText(shown.data(), shown.size(), &escaped);
 
   RunResult result = RunCopy(appended, L"whole_file_block");
   EXPECT_EQ(result.exit_code, 1u);
   EXPECT_EQ(result.err, "LAUNCHER ERROR: Cannot find equal symbol in line: " +
-                            Utf8(shown) + "\r\n" + kFailed);
+                            Utf8(escaped) + "\r\n" + kFailed);
   EXPECT_EQ(result.out, "");
 }
 

@@ -128,8 +128,10 @@ TEST(ManifestText, ReportsShowTheDecodedText) {
        "\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7 (line 2)"},
       {"emoji", "\xF0\x9F\x98\x80\r\n", "\xF0\x9F\x98\x80 (line 1)"},
       {"latin1", "Zo\xEB\n", "Zo\xC3\xAB (line 1)"},
+      // Read as Latin-1: U+00ED, U+00A0 and the control character U+0080,
+      // shown escaped.
       {"not UTF-8: surrogate", "\xED\xA0\x80\n",
-       "\xC3\xAD\xC2\xA0\xC2\x80 (line 1)"},
+       "\xC3\xAD\xC2\xA0\\x80 (line 1)"},
   };
   for (const auto& c : bad_lines) {
     SCOPED_TRACE(c.kind);

@@ -516,7 +516,7 @@ rlo=a\u{202E}b
 lri=\u{2066}
 lit_u=\\u{202E}
 path=C:\Python\python.exe
-two=a\\\
+two=a\\
 bs_esc=\\\x1B
 bs_end=a\'
   expect_launcher_accepts copy.exe
@@ -586,7 +586,7 @@ check_help() {
     symlink_runfiles_enabled bash_bin_path python_bin_path use_zip_file \
     java_bin_path java_start_class classpath jvm_flags jar_bin_path \
     --singlejar 'writes that jar itself' 'faster' 'Exit status' \
-    'byte-order mark' 'U+202A to U+202E' '\u{202E}' \
+    'byte-order mark' 'U+2028 to U+202E' '\u{202E}' \
     "What decides a copy's bytes" 'byte order of their keys' \
     'break (CR or LF)' "Folders of OUT's path" 'not enough memory'; do
     grep -qF -- "$word" "$WORK/stdout" || fail "help does not mention $word"

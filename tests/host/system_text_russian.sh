@@ -17,8 +17,7 @@ file_not_found='Файл не найден.'
 bad_exe_format='Ошибка в формате EXE для '
 
 # A Java copy whose VM is missing: the launcher's own report
-# (LastErrorReason); the reason's CR LF, written in text mode, arrives as
-# CR CR LF.
+# (LastErrorReasonLine): the reason ends its line once.
 mkdir -p lib
 : >lib/a.jar
 printf 'jdk/bin/java.exe %s\nws/lib/a.jar %s\n' "$(winpath .)\\nothing\\java.exe" \
@@ -54,10 +53,10 @@ check() {
 # The classpath as the copy puts it on the command line (its third element).
 classpath="$(wine ./java_tool.exe --print_launcher_command | sed -n 3p | tr -d '\r')"
 check "missing VM" 2 \
-  "LAUNCHER ERROR: Cannot launch process: \"$(winpath .)\\nothing\\java.exe\" -classpath $classpath Main"$'\r\n'"Reason: (error: 2): $file_not_found"$'\r\r\n\r\n' \
+  "LAUNCHER ERROR: Cannot launch process: \"$(winpath .)\\nothing\\java.exe\" -classpath $classpath Main"$'\r\n'"Reason: (error: 2): $file_not_found"$'\r\n' \
   wine ./java_tool.exe
 check "interpreter not a program" 193 \
-  "LAUNCHER ERROR: Cannot launch process: \"$(winpath python.exe)\" $(winpath .)\\python_tool"$'\r\n'"Reason: (error: 193): $bad_exe_format$(winpath python.exe)."$'\r\r\n\r\n' \
+  "LAUNCHER ERROR: Cannot launch process: \"$(winpath python.exe)\" $(winpath .)\\python_tool"$'\r\n'"Reason: (error: 193): $bad_exe_format$(winpath python.exe)."$'\r\n' \
   wine ./python_tool.exe
 # The utility library's fatal log line (DescribeLastError), through probe.exe.
 check "log entry" 36 \

@@ -11,8 +11,10 @@
 
 // child_failure LAST_ERROR FORM COMMAND_LINE [PROGRAM]: FORM "launch" reports
 // with the launch format and the reason on a line of its own, "exit_code"
-// with the reason inside the line; PROGRAM is the child's executable, which
-// the system's text may name. The status is ReportChildFailure's result.
+// with the reason inside the line; both take the reason as the launcher
+// does, without the system text's line break. PROGRAM is the child's
+// executable, which the system's text may name. The status is
+// ReportChildFailure's result.
 PROBE_CASE(child_failure) {
   const DWORD error = static_cast<DWORD>(std::wcstoul(argv[0], nullptr, 0));
   const bool launch = argv[1][0] == L'l';
@@ -23,7 +25,7 @@ PROBE_CASE(child_failure) {
   return static_cast<int>(
       launch ? mivra::launcher::ReportChildFailure(
                    mivra::launcher::kCannotLaunchFormat, command_line,
-                   mivra::launcher::LastErrorReason, named)
+                   mivra::launcher::LastErrorReasonLine, named)
              : mivra::launcher::ReportChildFailure(
                    "Cannot read the exit code of process: %s: %hs",
                    command_line, mivra::launcher::LastErrorReasonLine, named));

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <regex>
 
 // The tests link GoogleTest and get its failures; the benchmarks take this
 // file alone and check what RunProcess returns themselves.
@@ -397,9 +398,116 @@ static RunResult FinishProcess(StartedProcess& started) {
   return started.result;
 }
 
+std::string WithoutTraceLines(const std::string& err) {
+  std::string rest;
+  for (std::size_t at = 0; at < err.size();) {
+    std::size_t end = err.find('\n', at);
+    end = end == std::string::npos ? err.size() : end + 1;
+    if (err.compare(at, 16, "LAUNCHER DEBUG: ") != 0) {
+      rest.append(err, at, end - at);
+    }
+    at = end;
+  }
+  return rest;
+}
+
+namespace {
+
+std::string ReadFilePrefix(const std::wstring& path, std::size_t size) {
+  std::string bytes(size, '\0');
+  const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                  nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::string();
+  DWORD read = 0;
+  if (!ReadFile(file, &bytes[0], static_cast<DWORD>(size), &read, nullptr)) {
+    read = 0;
+  }
+  CloseHandle(file);
+  bytes.resize(read);
+  return bytes;
+}
+
+// Whether application begins with the bytes of bin's launcher.exe or
+// launcherw.exe.
+bool IsLauncherCopy(const std::wstring& application) {
+  static const std::string bases[] = {
+      ReadFilePrefix(BinDir() + L"\\launcher.exe", 1 << 20),
+      ReadFilePrefix(BinDir() + L"\\launcherw.exe", 1 << 20)};
+  if (application.empty()) return false;
+  for (const std::string& base : bases) {
+    if (!base.empty() && ReadFilePrefix(application, base.size()) == base) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The random part of a Java run's file names (tool-RRRRRRRRRR-classpath.jar,
+// tool-RRRRRRRRRR.jar_manifest, tool.exe.j\RRRRRRRRRR\...) as "RUN": each
+// run picks its own.
+std::string WithoutRunNames(const std::string& text) {
+  static const std::regex run_name(
+      "(-|\\.exe\\.j\\\\)[A-Za-z0-9]{10}(?=-classpath\\.jar|\\.jar_manifest|"
+      "\\\\)",
+      std::regex::icase);
+  return std::regex_replace(text, run_name, "$1RUN");
+}
+
+std::string Clipped(const std::string& text) {
+  return text.size() <= 1500 ? text
+                             : text.substr(0, 1500) + "... (" +
+                                   std::to_string(text.size()) + " bytes)";
+}
+
+bool SameName(const std::wstring& a, const wchar_t* b) {
+  return _wcsicmp(a.c_str(), b) == 0;
+}
+
+bool WantsTracedTwin(const RunOptions& options) {
+  if (!options.traced_twin || options.no_std_handles) return false;
+  if (GetEnvironmentVariableW(L"DOVEX_LAUNCHER_DEBUG", nullptr, 0) != 0) {
+    return false;  // the tests themselves run traced
+  }
+  for (const EnvChange& change : options.env) {
+    for (const wchar_t* name :
+         {L"DOVEX_LAUNCHER_DEBUG", L"STAND_IN_MEET", L"STAND_IN_CTRL_C"}) {
+      if (SameName(change.name, name)) return false;
+    }
+  }
+  return IsLauncherCopy(options.application);
+}
+
+}  // namespace
+
 RunResult RunProcess(const RunOptions& options) {
+#ifdef TESTING_SUPPORT_WITH_GTEST
+  // The traced run first: the run the test looks at (its records, the
+  // files it leaves) is the untraced one.
+  std::optional<RunResult> traced;
+  if (WantsTracedTwin(options)) {
+    RunOptions twin = options;
+    twin.env.push_back({L"DOVEX_LAUNCHER_DEBUG", L"1"});
+    StartedProcess started = StartProcess(twin);
+    traced = FinishProcess(started);
+  }
+#endif
   StartedProcess started = StartProcess(options);
-  return FinishProcess(started);
+  RunResult result = FinishProcess(started);
+#ifdef TESTING_SUPPORT_WITH_GTEST
+  if (traced) {
+    const std::string rest = WithoutTraceLines(traced->err);
+    EXPECT_TRUE(traced->exit_code == result.exit_code &&
+                WithoutRunNames(traced->out) == WithoutRunNames(result.out) &&
+                WithoutRunNames(rest) == WithoutRunNames(result.err))
+        << "the traced run of " << Utf8(options.application)
+        << " differs from the untraced one:\n  status " << traced->exit_code
+        << " (untraced " << result.exit_code << ")\n  stdout \""
+        << Clipped(traced->out) << "\"\n  untraced \"" << Clipped(result.out)
+        << "\"\n  stderr without the trace \"" << Clipped(rest)
+        << "\"\n  untraced \"" << Clipped(result.err) << "\"";
+  }
+#endif
+  return result;
 }
 
 std::vector<RunResult> RunConcurrently(const std::vector<RunOptions>& runs) {

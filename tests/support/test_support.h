@@ -69,6 +69,16 @@ struct RunOptions {
   // Started with STARTF_USESTDHANDLES and three null handles, as Explorer
   // starts a windowed program: out and err stay empty.
   bool no_std_handles = false;
+  // A run of a launcher copy (a file that begins with bin's launcher.exe or
+  // launcherw.exe) is first run once more with DOVEX_LAUNCHER_DEBUG=1, and
+  // the test fails unless that run ends with the same status and writes
+  // the same standard output, and the same standard error once the
+  // "LAUNCHER DEBUG: " lines are taken out: the trace never changes a run.
+  // Not for a run that sets the variable itself, has no standard handles
+  // (a windowed trace would show a box), or whose stand-in waits for other
+  // runs (STAND_IN_MEET) or raises Ctrl-C; false turns it off for a run
+  // whose second start would differ for reasons of its own.
+  bool traced_twin = true;
 };
 
 struct RunResult {
@@ -82,8 +92,12 @@ struct RunResult {
 // system's reason (create_error holds the code); output files live in this
 // test process's own folder.
 RunResult RunProcess(const RunOptions& options);
-// Starts every run, then waits for all of them.
+// Starts every run, then waits for all of them (no traced twins).
 std::vector<RunResult> RunConcurrently(const std::vector<RunOptions>& runs);
+
+// Standard error without the trace's lines ("LAUNCHER DEBUG: ..." up to
+// and with its line feed).
+std::string WithoutTraceLines(const std::string& err);
 
 // Quotes one argument so that the C runtime gives it back unchanged.
 std::wstring QuoteForCrt(const std::wstring& arg);

@@ -49,6 +49,62 @@ TEST(DebugTrace, ArgumentsOfEveryKind) {
             std::vector<std::string>{"LAUNCHER DEBUG: n=12, m=\n"});
 }
 
+// Each value stays on its line and shows what it holds, escaped as
+// make-launcher --print escapes: a forged trace line, a key ending in CR,
+// a byte-order mark, a bidirectional override. The format's own text is as
+// written.
+TEST(DebugTrace, ValuesAreEscaped) {
+  const struct {
+    const char* what;
+    std::wstring value;
+    std::string shown;
+  } cases[] = {
+      {"a forged line", L"a\nLAUNCHER DEBUG: child 1: exit 0 (0x00000000)",
+       "a\\x0ALAUNCHER DEBUG: child 1: exit 0 (0x00000000)"},
+      {"CR LF", L"x\r\ny", "x\\x0D\\x0Ay"},
+      {"a key from a CR LF file", L"main/app/data/conf.jar\r",
+       "main/app/data/conf.jar\\x0D"},
+      {"a byte-order mark", L"\uFEFFmain/app", "\\u{FEFF}main/app"},
+      {"a bidirectional override", L"a\u202Eb", "a\\u{202E}b"},
+      {"C1 and DEL", L"\u0085\u007F", "\\x85\\x7F"},
+      {"paths as they are", L"\\\\?\\c:\\users\\x y", "\\\\?\\c:\\users\\x y"},
+      {"a backslash before text that reads as an escape", L"C:\\x41\\u{202E}",
+       "C:\\\\x41\\\\u{202E}"},
+  };
+  for (const auto& c : cases) {
+    const dovex_util::WideString value = c.value;
+    EXPECT_EQ(
+        Traced([&] { Trace("argv[%s] %s", 1, value); }),
+        std::vector<std::string>{"LAUNCHER DEBUG: argv[1] " + c.shown + "\n"})
+        << c.what;
+  }
+  // Narrow values the same way, read as UTF-8.
+  const dovex_util::ByteString narrow = "\xEF\xBB\xBFk\r";
+  EXPECT_EQ(Traced([&] { Trace("info %hs", narrow); }),
+            std::vector<std::string>{"LAUNCHER DEBUG: info \\u{FEFF}k\\x0D\n"});
+}
+
+TEST(DebugTrace, OffValues) {
+  for (const wchar_t* off :
+       {L"0", L"false", L"FALSE", L"False", L"off", L"OFF", L"oFf"}) {
+    EXPECT_TRUE(IsTraceOffValue(off)) << Utf8(off);
+  }
+  for (const wchar_t* on : {L"1", L"true", L"yes", L"00", L"0 ", L"offf", L"of",
+                            L"fals", L"C:\\trace.log", L"\u00F6ff"}) {
+    EXPECT_FALSE(IsTraceOffValue(on)) << Utf8(on);
+  }
+}
+
+TEST(DebugTrace, FileLinesCarryTheirRun) {
+  EXPECT_EQ(std::string(TraceFileText(42, L"LAUNCHER DEBUG: a \u00E9\n")),
+            "[42] LAUNCHER DEBUG: a \xC3\xA9\r\n");
+  // A report of two lines is one piece behind one tag.
+  EXPECT_EQ(
+      std::string(TraceFileText(
+          7, L"LAUNCHER ERROR: Cannot launch process: x\nReason: y\n")),
+      "[7] LAUNCHER ERROR: Cannot launch process: x\nReason: y\r\n");
+}
+
 TEST(DebugTrace, OffWritesNothing) {
   ASSERT_FALSE(TraceOn());
   // No sink: a hook must not reach one.

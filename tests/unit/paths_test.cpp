@@ -292,6 +292,31 @@ TEST(AddLongPathPrefixIfNeeded, FromTheThreshold) {
   EXPECT_EQ(unchanged, device);
 }
 
+TEST(AddLongPathPrefixIfNeeded, NetworkPathsTakeTheUncForm) {
+  const std::wstring share = L"\\\\server\\share\\" + std::wstring(250, L'a');
+  dovex_util::WideString prefixed = share;
+  AddLongPathPrefixIfNeeded(&prefixed);
+  EXPECT_EQ(prefixed, L"\\\\?\\UNC\\server\\share\\" + std::wstring(250, L'a'));
+}
+
+// Made full and canonical by the system before the prefix, which turns off
+// the system's own canonicalisation: "/" and ".." in a long path used to
+// reach Windows as they were (error 123).
+TEST(LongPathForSystem, CanonicalBeforeThePrefix) {
+  const std::wstring name(270, L'n');
+  EXPECT_EQ(std::wstring(dovex_util::LongPathForSystem(L"C:/a/b/../" + name)),
+            L"\\\\?\\C:\\a\\" + name);
+  EXPECT_EQ(std::wstring(dovex_util::LongPathForSystem(
+                L"\\\\server\\share/x/./" + name)),
+            L"\\\\?\\UNC\\server\\share\\x\\" + name);
+  // Short paths are made full, without the prefix.
+  EXPECT_EQ(std::wstring(dovex_util::LongPathForSystem(L"C:/a/./b/../c")),
+            L"C:\\a\\c");
+  // A prefixed path is final already.
+  const std::wstring prefixed = L"\\\\?\\C:\\a\\..\\" + name;
+  EXPECT_EQ(std::wstring(dovex_util::LongPathForSystem(prefixed)), prefixed);
+}
+
 TEST(SplitAtLastSeparator, RootsKeepTheirSeparator) {
   const struct {
     const wchar_t* path;

@@ -84,10 +84,13 @@ beyond the file, an entry without "=", an empty key, a key twice).
 So that every entry stays on one line and no value can look like another,
 keys, values, paths and arguments, in --print and in messages, show the
 control characters U+0000 to U+001F, U+007F and U+0080 to U+009F as \xNN,
-the bidirectional controls U+202A to U+202E and U+2066 to U+2069 as
-\u{NNNN} (\u{202E}), and a backslash as \\ where a backslash, "x", "u" or
-one of these escapes follows it; any other backslash (as in
-C:\Python\python.exe) is shown as it is.
+the invisible and layout characters (zero-width U+200B to U+200F, the line
+and paragraph separators and bidirectional controls U+2028 to U+202E,
+U+2060 to U+2069 and the byte-order mark U+FEFF) as \u{NNNN} (\u{202E}),
+and a run of backslashes doubled where one of these escapes, or text that
+reads as one ("x" and two, "u{" and four upper-case hex digits and "}"),
+follows it; any other backslash (as in C:\Python\python.exe or
+\\server\share) is shown as it is.
 
 Exit status: 0 done (warnings included), 1 bad input, a file that cannot
 be read or written, or not enough memory, 2 unusable command line.
