@@ -58,8 +58,13 @@ bool TakeIfExistingFile(dovex_util::WideString* candidate) {
 
 }  // namespace
 
-[[noreturn]] void FatalMissingLaunchKey(const char* key, const char* end) {
-  FatalLauncherError("Cannot find key \"%hs\" from launch data.%hs", key, end);
+[[noreturn]] void FatalMissingLaunchKey(const char* key,
+                                        bool blank_line_after) {
+  // The line break belongs to the format: values are shown escaped.
+  FatalLauncherError(blank_line_after
+                         ? "Cannot find key \"%hs\" from launch data.\n"
+                         : "Cannot find key \"%hs\" from launch data.",
+                     key);
 }
 
 BinaryLauncherBase::BinaryLauncherBase(const LaunchInfo& table, int argc,
@@ -130,7 +135,7 @@ const dovex_util::WideString& BinaryLauncherBase::RequireLaunchValue(
     const char* key) const {
   const dovex_util::WideString* value = FindLaunchValue(key);
   // The report ends in a line break of its own, so an empty line follows.
-  if (value == nullptr) FatalMissingLaunchKey(key, "\n");
+  if (value == nullptr) FatalMissingLaunchKey(key, true);
   return *value;
 }
 
