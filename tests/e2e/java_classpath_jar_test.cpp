@@ -476,10 +476,10 @@ TEST(ClasspathJar, FileSystemWithoutJunctionsLeavesNothingToComplainAbout) {
     EXPECT_NE(report.find("DeviceIoControl("), std::string::npos) << report;
     if (run == 0) first_report = report;
     // The run folder differs from run to run; the rest of the report not.
-    EXPECT_EQ(
-        std::regex_replace(report, std::regex("[A-Za-z0-9]{10}\\\\0"), "R\\0"),
-        std::regex_replace(first_report, std::regex("[A-Za-z0-9]{10}\\\\0"),
-                           "R\\0"));
+    // A name that reads as an escape ("x12...") follows a doubled backslash.
+    const std::regex run_folder("\\\\{1,2}[A-Za-z0-9]{10}\\\\0");
+    EXPECT_EQ(std::regex_replace(report, run_folder, "\\R\\0"),
+              std::regex_replace(first_report, run_folder, "\\R\\0"));
   }
   EXPECT_FALSE(DirExists(base + L"\\OldRun0001"));
 

@@ -446,9 +446,11 @@ bool IsLauncherCopy(const std::wstring& application) {
 // tool-RRRRRRRRRR.jar_manifest, tool.exe.j\RRRRRRRRRR\...) as "RUN": each
 // run picks its own.
 std::string WithoutRunNames(const std::string& text) {
+  // A name that reads as an escape ("x12...") follows a doubled backslash
+  // in a message, which shows values escaped.
   static const std::regex run_name(
-      "(-|\\.exe\\.j\\\\)[A-Za-z0-9]{10}(?=-classpath\\.jar|\\.jar_manifest|"
-      "\\\\)",
+      "(-|\\.exe\\.j\\\\)\\\\?[A-Za-z0-9]{10}(?=-classpath\\.jar|"
+      "\\.jar_manifest|\\\\)",
       std::regex::icase);
   return std::regex_replace(text, run_name, "$1RUN");
 }
