@@ -7,6 +7,9 @@
 #include <new>
 
 #include "util/std_streams.h"
+#if defined(_LIBCPP_VERSION)
+#include "util/library_failure.h"
+#endif
 
 namespace {
 
@@ -88,5 +91,18 @@ extern "C" void __cxa_guard_release(long long* guard) {
 
 extern "C" void __cxa_guard_abort(long long* guard) {
   __atomic_store_n(&reinterpret_cast<char*>(guard)[1], 0, __ATOMIC_RELEASE);
+}
+#endif
+
+#if defined(_LIBCPP_VERSION)
+// libc++ (the ARM64 build) reports the launcher's own string checks here.
+void dovex_util::LibraryOutOfRange(const char* what) { LibraryFailure(what); }
+// Without exceptions libc++ ends a failed check of its containers with
+// abort(), which would end the process silently with status 3: it goes
+// through the launcher's failure path instead, and abort is no import.
+extern "C" void abort() { LibraryFailure("C++ library check failed"); }
+// libc++abi's own writes its message and aborts, with more of the runtime.
+extern "C" void __cxa_pure_virtual() {
+  LibraryFailure("pure virtual method called");
 }
 #endif
