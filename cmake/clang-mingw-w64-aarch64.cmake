@@ -21,9 +21,8 @@ set(ARM64_LIBCXX_DEFINES
 # separators after -ffile-prefix-map; the GCC build writes it as given.
 set(CMAKE_C_FLAGS_INIT "-fno-file-reproducible")
 set(CMAKE_CXX_FLAGS_INIT "-stdlib=libc++ ${ARM64_LIBCXX_DEFINES} -fno-file-reproducible")
-# lld writes the clock as the PE time stamp unless told not to: 0, as the
-# GCC build's default.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -stdlib=libc++ -Wl,--no-insert-timestamp")
+# The PE time stamp: cmake/link_at_source_date.sh gives lld SOURCE_DATE_EPOCH.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -stdlib=libc++")
 set(CMAKE_AR ${LLVM_BIN}/llvm-ar)
 set(CMAKE_RANLIB ${LLVM_BIN}/llvm-ranlib)
 set(CMAKE_RC_COMPILER ${LLVM_BIN}/llvm-rc)

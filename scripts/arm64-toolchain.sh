@@ -26,6 +26,9 @@ ARM64_ZIG_TARBALL_SHA256="9562cd52da287ecabd76b7c5c2dbffb79ed528396bb7419c0eb4e0
 # Bumped when the way the sysroot is put together changes.
 ARM64_SYSROOT_RECIPE=1
 ARM64_SYSROOT="$ARM64_CACHE_DIR/sysroot-zig-$ARM64_ZIG_VERSION-r$ARM64_SYSROOT_RECIPE"
+# The sha256 of the sysroot's SHA256SUMS (every file and its checksum): the
+# same on every machine, so a sysroot that differs is refused.
+ARM64_SYSROOT_SHA256="12107b355828de985733099cf2f00cc1fbc47672adfacb254e4fa6d89a355414"
 
 ARM64_DEBIAN_SUITE=bookworm
 ARM64_DEBIAN_MIRROR="${ARM64_DEBIAN_MIRROR:-http://deb.debian.org/debian}"
@@ -121,6 +124,21 @@ ensure_arm64_sysroot() {
     arm64_say "zig's link line has no $1"
     return 1
   }
+  # own_archive IN OUT: IN's members, in IN's order, in a deterministic
+  # archive under their file names alone: zig names them by their paths in
+  # its cache, which differ from one build of the sysroot to the next.
+  own_archive() {
+    local in="$1" out="$2" dir name i=0 members=()
+    dir="$(mktemp -d "$work/archive.XXXXXX")" || return 1
+    while IFS= read -r name; do
+      i=$((i + 1))
+      mkdir "$dir/$i"
+      "$llvm_ar" p "$in" "$name" >"$dir/$i/${name##*/}" || return 1
+      members+=("$dir/$i/${name##*/}")
+    done < <("$llvm_ar" t "$in")
+    rm -f "$out"
+    "$llvm_ar" qcD "$out" "${members[@]}" && rm -rf "$dir"
+  }
   # merge_libs OUT IN...: one deterministic archive of the members of all.
   merge_libs() {
     local out="$1" in
@@ -133,16 +151,22 @@ ensure_arm64_sysroot() {
     } | "$llvm_ar" -M && "$llvm_ar" qsD "$out"
   }
   # CMake links the first seven into every program by default.
-  for name in advapi32 comdlg32 gdi32 kernel32 ole32 oleaut32 uuid mingw32 mingwex ntdll \
-    psapi shell32 user32 winspool; do
+  # Import libraries (their members are named after their DLL).
+  for name in advapi32 comdlg32 gdi32 kernel32 ole32 oleaut32 ntdll psapi shell32 \
+    user32 winspool; do
     path="$(lib_path "$name.lib")" && cp "$path" "$root/lib/lib$name.a" || return 1
   done
+  # Compiled libraries.
+  for name in mingw32 mingwex uuid msvcrt-os c++ c++abi unwind; do
+    own_archive "$(lib_path "$name.lib")" "$work/$name.a" || return 1
+  done
+  mv "$work/mingw32.a" "$work/mingwex.a" "$work/uuid.a" "$root/lib/" &&
+    for name in mingw32 mingwex uuid; do mv "$root/lib/$name.a" "$root/lib/lib$name.a"; done
   # clang names msvcrt once; zig splits it in two.
-  merge_libs "$root/lib/libmsvcrt.a" "$(lib_path msvcrt.lib)" "$(lib_path msvcrt-os.lib)" || return 1
+  merge_libs "$root/lib/libmsvcrt.a" "$(lib_path msvcrt.lib)" "$work/msvcrt-os.a" || return 1
   # libc++abi and libunwind folded in: given as -l flags of their own before
   # libc++ they would be searched first and bring in more than is used.
-  merge_libs "$root/lib/libc++.a" "$(lib_path c++.lib)" "$(lib_path c++abi.lib)" \
-    "$(lib_path unwind.lib)" || return 1
+  merge_libs "$root/lib/libc++.a" "$work/c++.a" "$work/c++abi.a" "$work/unwind.a" || return 1
   path="$(lib_path crt2.obj)" && cp "$path" "$root/lib/crt2.o" || return 1
   # The start-up object of -municode programs (wmain), which zig 0.11
   # does not build: crtexe.c again, compiled as zig compiles crt2.obj.
@@ -190,6 +214,12 @@ EOF
     "$root/include/c++/v1/" || return 1
   cp "$zig_dir/LICENSE" "$root/LICENSE.zig"
   (cd "$root" && find . -type f | LC_ALL=C sort | xargs sha256sum) >"$root/SHA256SUMS"
+  local sum
+  sum="$(sha256sum "$root/SHA256SUMS" | cut -d' ' -f1)"
+  if [ "$sum" != "$ARM64_SYSROOT_SHA256" ]; then
+    arm64_say "the sysroot came out with checksum $sum, not the pinned $ARM64_SYSROOT_SHA256 (left in $root)"
+    return 1
+  fi
   rm -rf "$ARM64_SYSROOT" && mv "$root" "$ARM64_SYSROOT" && rm -rf "$work"
 }
 
