@@ -4,6 +4,16 @@
 # under arm64 Wine in an arm64 Debian chroot, emulated by qemu-user-static.
 # Arguments go to ctest (-R e2e.Runfiles).
 #
+# What this emulation cannot show, and no test here claims: the timing of
+# real ARM64 hardware (qemu runs Wine about four times slower), Windows on
+# ARM64's own x64 emulation beside native programs, and whatever Windows
+# does differently from Wine (junctions: the tests that need one are
+# skipped here and run by tests/windows/run-tests.cmd on Windows). The
+# host-side checks of tests/host run the x64 build under the host's Wine;
+# of them the ARM64 build gets the static ones (tests/arm64: machine,
+# subsystem, imports, size), not the ones that run programs from the host
+# (real bash and java, Ctrl-C under a pseudo-terminal, Xvfb's windows).
+#
 # Status 77: the ARM64 tools cannot be set up on this machine (no
 # binfmt_misc, no network, ...); the reason is printed. With CI=true that is
 # a failure (1) instead: CI always runs this stage.
