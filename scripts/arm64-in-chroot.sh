@@ -35,15 +35,21 @@ unmount_all() {
 }
 trap unmount_all EXIT
 trap 'exit 130' INT TERM
-for dir in /proc /sys /dev /dev/pts "${binds[@]}"; do
+for dir in /proc /sys /dev /dev/pts; do
   mkdir -p "$chroot_dir$dir"
   mount --bind "$dir" "$chroot_dir$dir"
   mounted+=("$chroot_dir$dir")
 done
 # A /tmp of this run's own: Wine's server socket lives there, so no server
-# of another run (or one left over) serves this one's programs.
+# of another run (or one left over) serves this one's programs. Before the
+# folders, which may lie below /tmp.
 mount -t tmpfs -o mode=1777 tmpfs "$chroot_dir/tmp"
 mounted+=("$chroot_dir/tmp")
+for dir in "${binds[@]}"; do
+  mkdir -p "$chroot_dir$dir"
+  mount --bind "$dir" "$chroot_dir$dir"
+  mounted+=("$chroot_dir$dir")
+done
 status=0
 "$@" || status=$?
 exit "$status"
