@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs a link command (its arguments) with SOURCE_DATE_EPOCH set, so that
-# the time stamp that GNU ld writes into a PE file's COFF header (and the
-# header's CheckSum, which covers it) is a fixed value instead of the clock:
+# the time stamp that GNU ld or lld writes into a PE file's COFF header (and
+# the header's CheckSum, which covers it) is a fixed value instead of the clock:
 # the value given, or 0 when none is. Every link of the build goes through
 # here (CMAKE_<LANG>_LINKER_LAUNCHER).
 : "${SOURCE_DATE_EPOCH:=0}"
@@ -17,4 +17,9 @@ if [ "${#SOURCE_DATE_EPOCH}" -gt 10 ] || [ "$SOURCE_DATE_EPOCH" -gt 4294967295 ]
   exit 1
 fi
 export SOURCE_DATE_EPOCH
+# lld (the clang builds) reads no SOURCE_DATE_EPOCH and writes the clock
+# unless it is given the time stamp itself.
+case " $* " in
+  *" -fuse-ld=lld "*) set -- "$@" "-Wl,-Xlink=-timestamp:$SOURCE_DATE_EPOCH" ;;
+esac
 exec "$@"

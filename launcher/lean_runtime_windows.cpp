@@ -5,6 +5,9 @@
 #include <new>
 
 #include "util/std_streams.h"
+#if defined(_LIBCPP_VERSION)
+#include "util/library_failure.h"
+#endif
 
 namespace {
 
@@ -60,4 +63,17 @@ void __verbose_terminate_handler() { LibraryFailure("terminate"); }
 // No function-local static with a run-time initialiser is left in the
 // launcher, so no guard functions (__cxa_guard_acquire) are defined here: a
 // new one would bring the library's, with its exception handling.
+#endif
+
+#if defined(_LIBCPP_VERSION)
+// libc++ (the ARM64 build) reports the launcher's own string checks here.
+void dovex_util::LibraryOutOfRange(const char* what) { LibraryFailure(what); }
+// Without exceptions libc++ ends a failed check of its containers with
+// abort(), which would end the process silently with status 3: it goes
+// through the launcher's failure path instead, and abort is no import.
+extern "C" void abort() { LibraryFailure("C++ library check failed"); }
+// libc++abi's own writes its message and aborts, with more of the runtime.
+extern "C" void __cxa_pure_virtual() {
+  LibraryFailure("pure virtual method called");
+}
 #endif

@@ -1,6 +1,10 @@
 #include "util/text_string.h"
 
+#if __has_include(<bits/functexcept.h>)
 #include <bits/functexcept.h>
+#else
+#include "util/library_failure.h"
+#endif
 
 #include <cstring>
 #include <new>
@@ -15,7 +19,11 @@ namespace {
 // launcher error and ends the process; elsewhere (tests, make-launcher) it
 // throws std::out_of_range.
 [[noreturn]] void OutOfRange() {
+#if __has_include(<bits/functexcept.h>)
   std::__throw_out_of_range("string position out of range");
+#else
+  LibraryOutOfRange("string position out of range");
+#endif
 }
 
 template <typename Char>

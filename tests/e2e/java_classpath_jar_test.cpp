@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <regex>
 
+#include "tests/support/junction_support.h"
 #include "tests/support/program_fixture.h"
 
 using namespace testing_support;
@@ -302,6 +303,9 @@ TEST(ClasspathJar, FatalErrorsAfterTheFilesAreMadeLeaveNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.situation);
+    // A refused junction is shown where junctions are refused (Wine);
+    // EntryOnAnotherDriveGoesThroughAJunction covers the other case.
+    if (c.entry_on_another_drive && JunctionsWork()) continue;
     ProgramFixture program = JavaProgram(L"jar_fatal");
     if (c.remove_jar_tool) {
       ASSERT_TRUE(DeleteFileW((program.dir + L"\\tools\\jar.exe").c_str()));
@@ -420,6 +424,7 @@ TEST(ClasspathJar, ProgramInADeepFolder) {
 TEST(ClasspathJar, EntryOnAnotherDriveNeedsAJunction) {
   // Junctions cannot be made under Wine (the reparse call is unsupported), so
   // what shows here is the failure path: the launcher's report of it.
+  SKIP_IF_JUNCTIONS_WORK("the report of a refused junction");
   ProgramFixture program = JavaProgram(L"jar_other_drive");
   const std::wstring other =
       FreshDir(L"jar_other_drive", /*on_temp_drive=*/true);
@@ -441,11 +446,37 @@ TEST(ClasspathJar, EntryOnAnotherDriveNeedsAJunction) {
   EXPECT_FALSE(program.RecordOf(L"java").present);
 }
 
+TEST(ClasspathJar, EntryOnAnotherDriveGoesThroughAJunction) {
+  // Where junctions work (Windows, NTFS): the entry on the other drive
+  // reaches the VM through a junction below the program's folder, and the
+  // run removes the junction, its folder and the jar when the VM has ended.
+  SKIP_UNLESS_JUNCTIONS_WORK("a classpath entry on another drive");
+  ProgramFixture program = JavaProgram(L"jar_other_drive_junction");
+  const std::wstring other =
+      FreshDir(L"jar_other_drive_junction", /*on_temp_drive=*/true);
+  ASSERT_NE(towlower(other[0]), towlower(program.dir[0]));
+  WriteFileBytes(other + L"\\d.jar", "d");
+  WriteFileBytes(
+      program.dir + L"\\tool.exe.runfiles_manifest",
+      JavaManifest(program) + "ws/d.jar " + Utf8(other) + "\\d.jar\n");
+  SetEntry(program.entries, "classpath", std::string("lib/a.jar;d.jar"));
+  program.Write();
+  RunResult result = program.Run({L"--classpath_limit=0"});
+  EXPECT_EQ(result.exit_code, 0u) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_TRUE(program.RecordOf(L"jar").present);
+  EXPECT_TRUE(program.RecordOf(L"java").present);
+  EXPECT_EQ(Leftovers(program), std::vector<std::wstring>());
+  // The target itself is untouched by the clean-up.
+  EXPECT_EQ(ReadFileBytes(other + L"\\d.jar"), "d");
+}
+
 TEST(ClasspathJar, FileSystemWithoutJunctionsLeavesNothingToComplainAbout) {
   // Under Wine every junction fails (error 50), as on FAT32, exFAT and many
   // network shares. Each such run ends with the report alone and removes
   // its own run folder; what an earlier version left is cleared without a
   // word.
+  SKIP_IF_JUNCTIONS_WORK("runs on a file system without junctions");
   ProgramFixture program = JavaProgram(L"jar_no_junctions");
   const std::wstring other =
       FreshDir(L"jar_no_junctions", /*on_temp_drive=*/true);

@@ -18,6 +18,11 @@
 # that verify them, and BUILDINFO with the commit, T and a version for each
 # tool.
 #
+# The ARM64 binaries (scripts/shipped-binaries-arm64.txt, dist/arm64/) are
+# held to the same, A building them after the two builds, when the release
+# has them: on a machine where their toolchain cannot be set up the release
+# says so and they are left out (with CI=true the release fails instead).
+#
 # Only the shipped targets are built (configured without tests), the two
 # builds side by side. A difference is reported with its first offset and
 # the section or header field that holds it.
@@ -31,6 +36,14 @@ PE_OBJDUMP=x86_64-w64-mingw32-objdump
 read_shipped_binaries "$ROOT/scripts/shipped-binaries.txt"
 targets=("${shipped_targets[@]}")
 files=("${shipped_files[@]}")
+read_shipped_binaries "$ROOT/scripts/shipped-binaries-arm64.txt"
+arm64_targets=("${shipped_targets[@]}")
+arm64_files=("${shipped_files[@]}")
+# The scratch repository's release takes the ARM64 toolchain from this
+# tree's cache instead of setting up one of its own.
+BUILD_DIR="$ROOT/build"
+export ARM64_CACHE_DIR="${ARM64_CACHE_DIR:-$ROOT/build/arm64-cache}"
+source "$ROOT/scripts/arm64-toolchain.sh"
 T=1600000000
 failures=0
 fail() {
@@ -101,6 +114,36 @@ sleep 1
 pid_b=$!
 wait "$pid_a" || { echo "FAIL: the plain build failed:"; tail -30 "$A.log"; exit 1; }
 wait "$pid_b" || { echo "FAIL: the release failed:"; tail -30 "$DIST.log"; exit 1; }
+
+# Each shipped file: its name in dist/, A's copy of it, and the release's.
+shipped=() in_a=()
+for file in "${files[@]}"; do
+  shipped+=("$file")
+  in_a+=("$A/bin/$file")
+done
+A_ARM64="$WORK/a-arm64"
+if [ -d "$DIST/arm64" ]; then
+  if ! (umask 022 && cd "$WORK" && TZ=JST-9 LC_ALL=C LANG=C SOURCE_DATE_EPOCH=$T \
+    bash -c "cmake -S '$ROOT' -B '$A_ARM64' -G Ninja -DBUILD_TESTING=OFF \
+      -DCMAKE_TOOLCHAIN_FILE='$ROOT/cmake/clang-mingw-w64-aarch64.cmake' \
+      -DARM64_SYSROOT='$ARM64_SYSROOT' &&
+      cmake --build '$A_ARM64' -j $JOBS --target ${arm64_targets[*]}" >"$A_ARM64.log" 2>&1); then
+    echo "FAIL: the plain ARM64 build failed:"
+    tail -30 "$A_ARM64.log"
+    exit 1
+  fi
+  for file in "${arm64_files[@]}"; do
+    shipped+=("arm64/$file")
+    in_a+=("$A_ARM64/bin/$file")
+  done
+  grep -q "^ARM64 compiler: .*16\.[0-9]" "$DIST/BUILDINFO" || fail "BUILDINFO gives no ARM64 compiler"
+  grep -q "^ARM64 linker: .*16\.[0-9]" "$DIST/BUILDINFO" || fail "BUILDINFO gives no ARM64 linker"
+  grep -q "^ARM64 sysroot: .*$ARM64_ZIG_TARBALL_SHA256.*$ARM64_SYSROOT_SHA256" "$DIST/BUILDINFO" ||
+    fail "BUILDINFO gives no ARM64 sysroot origin and checksum"
+else
+  grep -q "has no dist/arm64/" "$DIST.log" || fail "the release has no dist/arm64/ and does not say so"
+  echo "not compared: the ARM64 binaries (the release has none: $(grep -m1 'arm64' "$DIST.log"))"
+fi
 
 is_pe() { [ "$(head -c 2 "$1")" = MZ ]; }
 # u32 FILE OFFSET: the little-endian 32-bit number at OFFSET.
@@ -176,12 +219,13 @@ report() {
   done <<<"$diffs"
 }
 
-for file in "${files[@]}"; do
-  if cmp -s "$A/bin/$file" "$DIST/$file"; then
+for i in "${!shipped[@]}"; do
+  file="${shipped[i]}"
+  if cmp -s "${in_a[i]}" "$DIST/$file"; then
     echo "same bytes: $file $(sha256sum <"$DIST/$file" | cut -c1-64)"
   else
     fail "$file differs between the plain build and the release"
-    report "$A/bin/$file" "$DIST/$file"
+    report "${in_a[i]}" "$DIST/$file"
   fi
   if is_pe "$DIST/$file" && [ "$(time_stamp "$DIST/$file")" != "$T" ]; then
     fail "the release's $file has the time stamp $(time_stamp "$DIST/$file"), want the commit's $T"
@@ -189,14 +233,14 @@ for file in "${files[@]}"; do
 done
 
 # The release's own files.
-want_listing="$(printf '%s\n' BUILDINFO SHA256SUMS "${files[@]}" | LC_ALL=C sort)"
+want_listing="$(printf '%s\n' BUILDINFO SHA256SUMS "${shipped[@]}" | LC_ALL=C sort)"
 got_listing="$(cd "$DIST" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)"
 [ "$got_listing" = "$want_listing" ] ||
   fail "dist/ holds [$got_listing], want [$want_listing]"
-[ "$(cut -c67- "$DIST/SHA256SUMS" | LC_ALL=C sort)" = "$(printf '%s\n' "${files[@]}" | LC_ALL=C sort)" ] ||
+[ "$(cut -c67- "$DIST/SHA256SUMS" | LC_ALL=C sort)" = "$(printf '%s\n' "${shipped[@]}" | LC_ALL=C sort)" ] ||
   fail "SHA256SUMS lists [$(cut -c67- "$DIST/SHA256SUMS")]"
 (cd "$DIST" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not verify"
-for file in "${files[@]}"; do
+for file in "${shipped[@]}"; do
   [ "$(stat -c %a "$DIST/$file")" = 755 ] || fail "dist/$file has mode $(stat -c %a "$DIST/$file")"
 done
 grep -qx "commit: $COMMIT" "$DIST/BUILDINFO" || fail "BUILDINFO does not name $COMMIT"
@@ -209,15 +253,18 @@ for tool in "Windows compiler" "Windows binutils" "mingw-w64 runtime" \
 done
 
 # SOURCE_DATE_EPOCH unset: A links again (nothing else is out of date).
-for file in "${files[@]}"; do rm "$A/bin/$file"; done
+for a in "${in_a[@]}"; do rm "$a"; done
 if ! (env -u SOURCE_DATE_EPOCH cmake --build "$A" -j "$JOBS" \
-  --target "${targets[@]}" >"$A.relink.log" 2>&1); then
+  --target "${targets[@]}" >"$A.relink.log" 2>&1) ||
+  { [ -d "$A_ARM64" ] && ! env -u SOURCE_DATE_EPOCH cmake --build "$A_ARM64" -j "$JOBS" \
+    --target "${arm64_targets[@]}" >>"$A.relink.log" 2>&1; }; then
   echo "FAIL: the link without SOURCE_DATE_EPOCH failed:"
   tail -30 "$A.relink.log"
   exit 1
 fi
-for file in "${files[@]}"; do
-  a="$A/bin/$file" b="$DIST/$file"
+for i in "${!shipped[@]}"; do
+  file="${shipped[i]}"
+  a="${in_a[i]}" b="$DIST/$file"
   if ! is_pe "$a"; then
     cmp -s "$a" "$b" && continue
     fail "$file depends on SOURCE_DATE_EPOCH"

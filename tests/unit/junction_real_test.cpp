@@ -1,5 +1,7 @@
-// The junction operations against Wine's real file system, where it has
-// what they need. Wine cannot write junction data (FSCTL_SET_REPARSE_POINT
+// The junction operations against the real file system: Wine's, where it
+// has what they need, and Windows's, where junctions are made (the cases
+// that need one are skipped under Wine; tests/windows/run-tests.cmd runs
+// them on Windows). Wine cannot write junction data (FSCTL_SET_REPARSE_POINT
 // fails with 50), so making one ends in status 1 here; the decisions after
 // a successful write are covered through the scripted calls
 // (junction_decision_test.cpp).
@@ -10,6 +12,7 @@
 
 #include "native/windows/error_messages.h"
 #include "native/windows/file.h"
+#include "tests/support/junction_support.h"
 #include "tests/support/test_support.h"
 #include "util/scoped_handle.h"
 
@@ -116,6 +119,32 @@ TEST(JunctionOnDisk, PathHeldWithoutSharingIsStillInspected) {
                        L"): already there and not a junction"),
             std::wstring::npos)
       << Utf8(error);
+}
+
+TEST(JunctionOnDisk, MadeOneLeadsToItsTargetAndGoesAloneWhenRemoved) {
+  SKIP_UNLESS_JUNCTIONS_WORK("a junction that is made");
+  const std::wstring dir = FreshDir(L"JunctionWorks");
+  const std::wstring target = dir + L"\\target";
+  const std::wstring path = dir + L"\\j";
+  ASSERT_TRUE(CreateDirectoryW(target.c_str(), nullptr));
+  WriteFileBytes(target + L"\\f.txt", "content");
+  dovex_util::WideString error;
+  ASSERT_EQ(CreateJunction(path, target.c_str(), &error), kJunctionOk)
+      << Utf8(error);
+  EXPECT_EQ(ReadFileBytes(path + L"\\f.txt"), "content");
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  EXPECT_EQ(
+      attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT),
+      static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY |
+                         FILE_ATTRIBUTE_REPARSE_POINT));
+  // Asked again for the same target: found, not an error.
+  EXPECT_EQ(CreateJunction(path, target.c_str(), nullptr), kJunctionOk);
+  EXPECT_EQ(CreateJunction(path, (dir + L"\\elsewhere").c_str(), nullptr),
+            kJunctionPointsElsewhere);
+  // Removing the junction leaves the target and its file.
+  EXPECT_TRUE(RemoveDirectoryW(path.c_str()));
+  EXPECT_FALSE(DirExists(path));
+  EXPECT_EQ(ReadFileBytes(target + L"\\f.txt"), "content");
 }
 
 TEST(JunctionOnDisk, MakingOneRemovesTheDirectoryWhenWritingFails) {
