@@ -26,7 +26,7 @@ class ScopedHandle {
   HANDLE Get() const { return handle_; }
   HANDLE Release() {
     HANDLE handle = handle_;
-    handle_ = INVALID_HANDLE_VALUE;
+    handle_ = nullptr;
     return handle;
   }
   void Reset(HANDLE handle) {
@@ -35,11 +35,13 @@ class ScopedHandle {
   }
   void Close() {
     if (IsValid()) CloseHandle(handle_);
-    handle_ = INVALID_HANDLE_VALUE;
+    handle_ = nullptr;
   }
 
  private:
-  HANDLE handle_ = INVALID_HANDLE_VALUE;
+  // Empty is null, so that an owner at file scope starts out as zeros (no
+  // initialised writable data in the file).
+  HANDLE handle_ = nullptr;
 };
 
 }  // namespace dovex_util
