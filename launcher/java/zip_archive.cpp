@@ -22,10 +22,11 @@ bool IsLeapYear(int year) {
   return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
+// month 1..12. Up to July the odd months have 31 days, from August the
+// even ones.
 int DaysInMonth(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30,
-                                  31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+  if (month == 2) return IsLeapYear(year) ? 29 : 28;
+  return 30 + ((month + (month >> 3)) & 1);
 }
 
 bool IsCalendarTime(const CalendarTime& t) {
