@@ -58,8 +58,12 @@ bool TakeIfExistingFile(dovex_util::WideString* candidate) {
 
 }  // namespace
 
-[[noreturn]] void FatalMissingLaunchKey(const char* key, const char* end) {
-  FatalLauncherError("Cannot find key \"%hs\" from launch data.%hs", key, end);
+[[noreturn]] void FatalMissingLaunchKey(const char* key, bool blank_line) {
+  dovex_util::WideString message =
+      FormatLauncherMessage("Cannot find key \"%hs\" from launch data.", {key});
+  // Added after the formatting: a value's line break would be shown escaped.
+  if (blank_line) message += L'\n';
+  FatalLauncherErrorText(message);
 }
 
 BinaryLauncherBase::BinaryLauncherBase(const LaunchInfo& table, int argc,
@@ -130,7 +134,7 @@ const dovex_util::WideString& BinaryLauncherBase::RequireLaunchValue(
     const char* key) const {
   const dovex_util::WideString* value = FindLaunchValue(key);
   // The report ends in a line break of its own, so an empty line follows.
-  if (value == nullptr) FatalMissingLaunchKey(key, "\n");
+  if (value == nullptr) FatalMissingLaunchKey(key, true);
   return *value;
 }
 

@@ -29,8 +29,8 @@ struct RunfilesLookups {
 };
 
 // Ends the process with the report of a launch-info key that is missing;
-// `end` follows the message's full stop.
-[[noreturn]] void FatalMissingLaunchKey(const char* key, const char* end);
+// blank_line: an empty line follows the report.
+[[noreturn]] void FatalMissingLaunchKey(const char* key, bool blank_line);
 
 class BinaryLauncherBase {
  public:

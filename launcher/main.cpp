@@ -22,7 +22,7 @@ int wmain(int argc, wchar_t** argv) {
   const dovex_util::WideString* type = table.Find("binary_type");
   if (type == nullptr) {
     // No line break of its own, unlike the launchers' reports.
-    FatalMissingLaunchKey("binary_type", "");
+    FatalMissingLaunchKey("binary_type", false);
   }
   const std::unique_ptr<BinaryLauncherBase> launcher =
       MakeLauncher(*type, table, argc, argv);
