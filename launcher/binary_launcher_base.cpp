@@ -138,7 +138,8 @@ const dovex_util::WideString& BinaryLauncherBase::RequireLaunchValue(
   return *value;
 }
 
-dovex_util::WideString BinaryLauncherBase::RunfilesDirBesideLauncher() const {
+[[gnu::noinline]] dovex_util::WideString
+BinaryLauncherBase::RunfilesDirBesideLauncher() const {
   dovex_util::WideString path = WithExeExtension(own_path_);
   path += L".runfiles";
   return path;
