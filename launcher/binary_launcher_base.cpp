@@ -58,13 +58,12 @@ bool TakeIfExistingFile(dovex_util::WideString* candidate) {
 
 }  // namespace
 
-[[noreturn]] void FatalMissingLaunchKey(const char* key,
-                                        bool blank_line_after) {
-  // The line break belongs to the format: values are shown escaped.
-  FatalLauncherError(blank_line_after
-                         ? "Cannot find key \"%hs\" from launch data.\n"
-                         : "Cannot find key \"%hs\" from launch data.",
-                     key);
+[[noreturn]] void FatalMissingLaunchKey(const char* key, bool blank_line) {
+  dovex_util::WideString message =
+      FormatLauncherMessage("Cannot find key \"%hs\" from launch data.", {key});
+  // Added after the formatting: a value's line break would be shown escaped.
+  if (blank_line) message += L'\n';
+  FatalLauncherErrorText(message);
 }
 
 BinaryLauncherBase::BinaryLauncherBase(const LaunchInfo& table, int argc,
@@ -139,7 +138,8 @@ const dovex_util::WideString& BinaryLauncherBase::RequireLaunchValue(
   return *value;
 }
 
-dovex_util::WideString BinaryLauncherBase::RunfilesDirBesideLauncher() const {
+[[gnu::noinline]] dovex_util::WideString
+BinaryLauncherBase::RunfilesDirBesideLauncher() const {
   dovex_util::WideString path = WithExeExtension(own_path_);
   path += L".runfiles";
   return path;

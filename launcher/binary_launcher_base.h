@@ -29,10 +29,8 @@ struct RunfilesLookups {
 };
 
 // Ends the process with the report of a launch-info key that is missing;
-// with blank_line_after the message ends in a line break of its own, so an
-// empty line follows the report (the entries' lookups); the dispatch's
-// report of binary_type has none.
-[[noreturn]] void FatalMissingLaunchKey(const char* key, bool blank_line_after);
+// blank_line: an empty line follows the report.
+[[noreturn]] void FatalMissingLaunchKey(const char* key, bool blank_line);
 
 class BinaryLauncherBase {
  public:

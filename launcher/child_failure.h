@@ -13,14 +13,13 @@ namespace mivra::launcher {
 extern const char kCannotLaunchFormat[];
 
 // Prints format (a launcher error) with the command line for its "%s" and
-// the text reason(program) gives for its "%hs", and returns the thread's
+// LastErrorReasonLine(program) for its "%hs", and returns the thread's
 // last error code, taken first: the launcher's status for the failed child.
 // A code of 0 gives 1 instead, so that a failure is never taken for the
 // child's success. program: the child's executable, which the system's
 // text may name (LastErrorReason).
-std::uint32_t ReportChildFailure(
-    const char* format, const dovex_util::WideString& command_line,
-    dovex_util::ByteString (*reason)(const dovex_util::WideString* subject),
-    const dovex_util::WideString* program);
+std::uint32_t ReportChildFailure(const char* format,
+                                 const dovex_util::WideString& command_line,
+                                 const dovex_util::WideString* program);
 
 }  // namespace mivra::launcher

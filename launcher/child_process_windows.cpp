@@ -17,13 +17,13 @@ namespace mivra::launcher {
 
 const char kCannotLaunchFormat[] = "Cannot launch process: %s\nReason: %hs";
 
-std::uint32_t ReportChildFailure(
-    const char* format, const dovex_util::WideString& command_line,
-    dovex_util::ByteString (*reason)(const dovex_util::WideString* subject),
-    const dovex_util::WideString* program) {
+std::uint32_t ReportChildFailure(const char* format,
+                                 const dovex_util::WideString& command_line,
+                                 const dovex_util::WideString* program) {
   const DWORD error = GetLastError();
   // As a C string: the text up to its NUL, as the system read it.
-  PrintLauncherError(format, command_line.c_str(), reason(program));
+  PrintLauncherError(format, command_line.c_str(),
+                     LastErrorReasonLine(program));
   return error != 0 ? error : 1;
 }
 
@@ -45,8 +45,7 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
   // standard error, never into the program's output.
   if (!CreateProcessWithStdHandles(command_line.data(), flags, no_window,
                                    &process)) {
-    return ReportChildFailure(kCannotLaunchFormat, command_line,
-                              LastErrorReasonLine, &executable);
+    return ReportChildFailure(kCannotLaunchFormat, command_line, &executable);
   }
   // Declared so that every path closes the process handle first.
   dovex_util::ScopedHandle thread(process.hThread);
@@ -55,8 +54,8 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
   // the system closes it and the job ends the child.
   const dovex_util::ScopedHandle job = TieChildToLauncher(child.Get());
   if (ResumeThread(thread.Get()) == static_cast<DWORD>(-1)) {
-    const std::uint32_t status = ReportChildFailure(
-        kCannotLaunchFormat, command_line, LastErrorReasonLine, &executable);
+    const std::uint32_t status =
+        ReportChildFailure(kCannotLaunchFormat, command_line, &executable);
     // Should this fail too, the job (when there is one) still ends the
     // suspended child as the launcher returns.
     TerminateProcess(child.Get(), status);
@@ -69,13 +68,13 @@ std::uint32_t BinaryLauncherBase::RunChildProcess(
 
   if (WaitForSingleObject(child.Get(), INFINITE) == WAIT_FAILED) {
     return ReportChildFailure("Cannot wait for process: %s\nReason: %hs",
-                              command_line, LastErrorReasonLine, &executable);
+                              command_line, &executable);
   }
   DWORD exit_code = 0;
   if (!GetExitCodeProcess(child.Get(), &exit_code)) {
     // Never report success for a status we could not read.
     return ReportChildFailure("Cannot read the exit code of process: %s: %hs",
-                              command_line, LastErrorReasonLine, &executable);
+                              command_line, &executable);
   }
   TraceChildEnd(process.dwProcessId, exit_code, started);
   return exit_code;

@@ -59,8 +59,7 @@ std::uint32_t BinaryLauncherBase::RunChildProcessFromPath(
   const dovex_util::WideString command_line =
       BuildChildCommandLine(bare_name, arguments);
   SetLastError(ERROR_FILE_NOT_FOUND);
-  return ReportChildFailure(kCannotLaunchFormat, command_line, LastErrorReasonLine,
-                            &bare_name);
+  return ReportChildFailure(kCannotLaunchFormat, command_line, &bare_name);
 }
 
 }  // namespace mivra::launcher

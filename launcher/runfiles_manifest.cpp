@@ -229,7 +229,7 @@ void RunfilesManifest::Want(
   ++wanted_count_;
 }
 
-void RunfilesManifest::PrepareWanted() {
+[[gnu::noinline]] void RunfilesManifest::PrepareWanted() {
   wanted_.reset(new WantedKey[wanted_count_]);
   std::size_t slots = 2;
   while (slots < wanted_count_ * 2) slots *= 2;

@@ -23,7 +23,7 @@ std::uint64_t Magnitude(std::int64_t value) {
 
 }  // namespace
 
-dovex_util::ByteString UnsignedDecimal(std::uint64_t value) {
+[[gnu::noinline]] dovex_util::ByteString UnsignedDecimal(std::uint64_t value) {
   return Digits<char>(value, false);
 }
 dovex_util::ByteString SignedDecimal(std::int64_t value) {

@@ -61,8 +61,10 @@ int CompareChars(const Char* left, std::size_t left_length, const Char* right,
 
 // left[0, left_length) and then right[0, right_length), in one new string.
 template <typename Char>
-BasicString<Char> Joined(const Char* left, std::size_t left_length,
-                         const Char* right, std::size_t right_length) {
+[[gnu::noinline]] BasicString<Char> Joined(const Char* left,
+                                           std::size_t left_length,
+                                           const Char* right,
+                                           std::size_t right_length) {
   BasicString<Char> sum;
   sum.reserve(left_length + right_length);
   sum.append(left, left_length).append(right, right_length);

@@ -55,8 +55,9 @@ dovex_util::WideString ClassPathEntryManifestForm(
   return form;
 }
 
-void WriteClassPathEntry(const dovex_util::WideString& entry,
-                         dovex_util::WideString* class_path_text) {
+[[gnu::noinline]] void WriteClassPathEntry(
+    const dovex_util::WideString& entry,
+    dovex_util::WideString* class_path_text) {
   *class_path_text += L' ';
   AppendManifestForm(entry, class_path_text);
 }

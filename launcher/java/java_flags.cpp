@@ -147,7 +147,7 @@ const char* ArgumentErrorFormat(ArgumentError error) {
   return "";
 }
 
-dovex_util::WideStringList CollectProgramArguments(
+[[gnu::noinline]] dovex_util::WideStringList CollectProgramArguments(
     const dovex_util::WideStringList& launcher_arguments, EnvReader read_env,
     JavaLauncherFlags* flags) {
   ArgumentScan scan =

@@ -65,9 +65,10 @@ void ReportReparsePoint(const dovex_util::WideString& folder) {
 
 // Lists a pinned folder; false, listing nothing, when the folder is a
 // junction or symbolic link (reported once, and left alone).
-bool ListUnlessLink(const dovex_util::PinnedDirectoryW& pinned,
-                    const dovex_util::WideString& folder,
-                    dovex_util::DirectoryListingW* listing) {
+[[gnu::noinline]] bool ListUnlessLink(
+    const dovex_util::PinnedDirectoryW& pinned,
+    const dovex_util::WideString& folder,
+    dovex_util::DirectoryListingW* listing) {
   if (pinned.state() == dovex_util::PinnedDirectoryW::State::kReparsePoint) {
     ReportReparsePoint(folder);
     return false;

@@ -21,7 +21,8 @@ struct LookedUp {
   void* function = nullptr;
 };
 
-void* SystemFunction(const wchar_t* dll, const char* name, LookedUp* cache) {
+[[gnu::noinline]] void* SystemFunction(const wchar_t* dll, const char* name,
+                                       LookedUp* cache) {
   if (!cache->tried) {
     cache->tried = true;
     HMODULE module = LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
@@ -35,7 +36,7 @@ void* SystemFunction(const wchar_t* dll, const char* name, LookedUp* cache) {
 LookedUp rand_s_function;
 LookedUp bcrypt_gen_random_function;
 
-std::uint64_t SplitMix64(std::uint64_t x) {
+[[gnu::noinline]] std::uint64_t SplitMix64(std::uint64_t x) {
   x += 0x9E3779B97F4A7C15ull;
   x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
   x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;

@@ -8,23 +8,6 @@ namespace {
 
 constexpr std::uint32_t kCrcPolynomial = 0xEDB88320u;  // reflected 0x04C11DB7
 
-// The table for a byte at a time, filled on first use: made at compile time
-// it would sit in the executable's data, in every launcher copy. The
-// launcher computes CRCs on one thread only.
-const std::uint32_t* CrcTable() {
-  static std::uint32_t table[256];  // zeros until filled; entry 1 never is 0
-  if (table[1] == 0) {
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int bit = 0; bit < 8; ++bit) {
-        c = (c & 1) != 0 ? kCrcPolynomial ^ (c >> 1) : c >> 1;
-      }
-      table[n] = c;
-    }
-  }
-  return table;
-}
-
 constexpr std::uint32_t kLocalHeaderSignature = 0x04034B50u;
 constexpr std::uint32_t kCentralHeaderSignature = 0x02014B50u;
 constexpr std::uint32_t kEndRecordSignature = 0x06054B50u;
@@ -39,10 +22,11 @@ bool IsLeapYear(int year) {
   return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
+// month 1..12. Up to July the odd months have 31 days, from August the
+// even ones.
 int DaysInMonth(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30,
-                                  31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+  if (month == 2) return IsLeapYear(year) ? 29 : 28;
+  return 30 + ((month + (month >> 3)) & 1);
 }
 
 bool IsCalendarTime(const CalendarTime& t) {
@@ -79,12 +63,15 @@ DosDateTime ToDosDateTime(const CalendarTime& time) {
   return dos;
 }
 
+// A bit at a time, without a table: the manifest is short, and a table
+// would be more code or data in every launcher copy.
 std::uint32_t Crc32(const char* data, std::size_t size, std::uint32_t crc) {
-  const std::uint32_t* table = CrcTable();
   crc = ~crc;
   for (std::size_t i = 0; i < size; ++i) {
-    crc =
-        table[(crc ^ static_cast<unsigned char>(data[i])) & 0xFF] ^ (crc >> 8);
+    crc ^= static_cast<unsigned char>(data[i]);
+    for (int bit = 0; bit < 8; ++bit) {
+      crc = (crc >> 1) ^ (kCrcPolynomial & (0u - (crc & 1)));
+    }
   }
   return ~crc;
 }

@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "launcher/child_failure.h"
-#include "launcher/last_error_reason.h"
 #include "tests/probe/probe.h"
 
 // child_failure LAST_ERROR FORM COMMAND_LINE [PROGRAM]: FORM "launch" reports
@@ -24,9 +23,8 @@ PROBE_CASE(child_failure) {
   SetLastError(error);
   return static_cast<int>(
       launch ? mivra::launcher::ReportChildFailure(
-                   mivra::launcher::kCannotLaunchFormat, command_line,
-                   mivra::launcher::LastErrorReasonLine, named)
+                   mivra::launcher::kCannotLaunchFormat, command_line, named)
              : mivra::launcher::ReportChildFailure(
                    "Cannot read the exit code of process: %s: %hs",
-                   command_line, mivra::launcher::LastErrorReasonLine, named));
+                   command_line, named));
 }
