@@ -16,34 +16,40 @@ bool IsTraceLine(const wchar_t* line, const wchar_t* end) {
 
 }  // namespace
 
-dovex_util::WideString MessageBoxText(const dovex_util::WideString& held) {
-  dovex_util::WideString text;
+dovex_util::WideString MessageBoxText(dovex_util::WideString text) {
+  // The kept lines are written over the text itself, in one pass: a kept
+  // line, cut or not, and its break take no more room than it had. Only the
+  // break after a last line that had none takes the place of the NUL.
+  wchar_t* const start = text.begin();
+  wchar_t* out = start;
   std::size_t trace_lines = 0;
-  for (const wchar_t* line = held.begin(); line < held.end();) {
+  for (const wchar_t* line = start; line < text.end();) {
     const wchar_t* end = line;
-    while (end != held.end() && *end != L'\n') ++end;
+    while (end != text.end() && *end != L'\n') ++end;
     const wchar_t* next = end + 1;
     if (end != line && end[-1] == L'\r') --end;
     if (!IsTraceLine(line, end) || ++trace_lines <= kMessageBoxTraceLines) {
-      const std::size_t length = static_cast<std::size_t>(end - line);
-      const bool cut = length > kMessageBoxLineLength;
-      text.append(line, cut ? kMessageBoxLineLength - 1 : length);
-      if (cut) text += L'\u2026';
-      text += L'\n';
+      const bool cut = end - line > std::ptrdiff_t{kMessageBoxLineLength};
+      if (cut) end = line + (kMessageBoxLineLength - 1);
+      while (line != end) *out++ = *line++;
+      if (cut) *out++ = L'\u2026';
+      *out++ = L'\n';
     }
     line = next;
   }
-  if (trace_lines > kMessageBoxTraceLines) {
-    text +=
-        dovex_util::WideUnsignedDecimal(trace_lines - kMessageBoxTraceLines);
+  const bool left_out = trace_lines > kMessageBoxTraceLines;
+  // The last line's break, and an error text's own before it, end no line
+  // in a box.
+  while (!left_out && out != start && out[-1] == L'\n') --out;
+  text.resize(static_cast<std::size_t>(out - start));
+  if (left_out) {
+    text += dovex_util::WideSignedDecimal(
+        static_cast<std::int64_t>(trace_lines - kMessageBoxTraceLines));
     dovex_util::AppendAscii(
         " more trace lines left out: set DOVEX_LAUNCHER_DEBUG to a file path "
         "to keep them all",
         &text);
   }
-  // The last line's break, and an error text's own before it, end no line
-  // in a box.
-  while (!text.empty() && text.back() == L'\n') text.pop_back();
   return text;
 }
 

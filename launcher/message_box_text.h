@@ -21,7 +21,7 @@ constexpr std::size_t kMessageBoxLineLength = 120;
 // kMessageBoxTraceLines trace lines; the trace lines after them are left
 // out, and one last line says how many and how to keep them all. A line
 // longer than kMessageBoxLineLength is cut to that many characters, the
-// last of them "…".
-dovex_util::WideString MessageBoxText(const dovex_util::WideString& held);
+// last of them "…". The box text is made in held's own storage.
+dovex_util::WideString MessageBoxText(dovex_util::WideString held);
 
 }  // namespace mivra::launcher

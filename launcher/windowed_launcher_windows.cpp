@@ -29,10 +29,10 @@ namespace {
 
 // A function of USER32.dll, or null when it cannot be had (then there is
 // nothing to wait for and no box to show). USER32.dll is one of the system's
-// known DLLs: it always comes from the system folder.
+// known DLLs: it always comes from the system folder. It is loaded at each
+// look-up, at most three a run; it stays loaded until the process ends.
 void* User32Function(const char* name) {
-  static HMODULE user32 = nullptr;
-  if (user32 == nullptr) user32 = LoadLibraryExW(L"user32.dll", nullptr, 0);
+  const HMODULE user32 = LoadLibraryExW(L"user32.dll", nullptr, 0);
   return user32 != nullptr
              ? reinterpret_cast<void*>(GetProcAddress(user32, name))
              : nullptr;
@@ -71,18 +71,6 @@ dovex_util::WideString& HeldText() {
   return *text;
 }
 
-// The running program's file name without ".exe"; without a path, the
-// launcher's own name.
-dovex_util::WideString ProgramName() {
-  dovex_util::WideString path;
-  if (!FindRunningExecutablePath(&path)) return L"launcherw";
-  std::size_t name = path.size();
-  while (name != 0 && path[name - 1] != L'\\' && path[name - 1] != L'/') {
-    --name;
-  }
-  return WithoutExeExtension(path.substr(name));
-}
-
 }  // namespace
 
 }  // namespace mivra::launcher
@@ -100,11 +88,8 @@ void HoldUnwrittenErrorText(const dovex_util::ByteString& text) {
 
 void ShowUnwrittenErrorText() {
   // Taken first: a failure while showing it ends up here again.
-  dovex_util::WideString& held = mivra::launcher::HeldText();
-  const dovex_util::WideString taken =
-      static_cast<dovex_util::WideString&&>(held);
-  held = dovex_util::WideString();
-  const dovex_util::WideString text = mivra::launcher::MessageBoxText(taken);
+  const dovex_util::WideString text = mivra::launcher::MessageBoxText(
+      static_cast<dovex_util::WideString&&>(mivra::launcher::HeldText()));
   if (text.empty()) return;
   // Should no box be shown (no desktop, no USER32.dll), there is nowhere
   // left to report it.
@@ -112,7 +97,15 @@ void ShowUnwrittenErrorText() {
                                                          const wchar_t*, UINT)>(
       mivra::launcher::User32Function("MessageBoxW"));
   if (message_box == nullptr) return;
-  message_box(nullptr, text.c_str(), mivra::launcher::ProgramName().c_str(),
+  // Titled with the running program's file name without ".exe"; without a
+  // path, the launcher's own name.
+  dovex_util::WideString path;
+  const wchar_t* title = L"launcherw";
+  if (mivra::launcher::FindRunningExecutablePath(&path)) {
+    path = mivra::launcher::WithoutExeExtension(path);
+    title = path.c_str() + (path.find_last_of(L"\\/") + 1);
+  }
+  message_box(nullptr, text.c_str(), title,
               MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
