@@ -16,7 +16,8 @@ bool IsTraceLine(const wchar_t* line, const wchar_t* end) {
 
 }  // namespace
 
-dovex_util::WideString MessageBoxText(dovex_util::WideString text) {
+void MakeMessageBoxText(dovex_util::WideString* box) {
+  dovex_util::WideString& text = *box;
   // The kept lines are written over the text itself, in one pass: a kept
   // line, cut or not, and its break take no more room than it had. Only the
   // break after a last line that had none takes the place of the NUL.
@@ -41,6 +42,9 @@ dovex_util::WideString MessageBoxText(dovex_util::WideString text) {
   // The last line's break, and an error text's own before it, end no line
   // in a box.
   while (!left_out && out != start && out[-1] == L'\n') --out;
+  // The NUL is written too: the break of a last line without one took its
+  // place. (Text without storage has no line, and out stays at start.)
+  if (out != start) *out = L'\0';
   text.resize(static_cast<std::size_t>(out - start));
   if (left_out) {
     text += dovex_util::WideSignedDecimal(
@@ -50,7 +54,11 @@ dovex_util::WideString MessageBoxText(dovex_util::WideString text) {
         "to keep them all",
         &text);
   }
-  return text;
+}
+
+dovex_util::WideString MessageBoxText(dovex_util::WideString held) {
+  MakeMessageBoxText(&held);
+  return held;
 }
 
 }  // namespace mivra::launcher

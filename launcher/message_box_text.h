@@ -21,7 +21,10 @@ constexpr std::size_t kMessageBoxLineLength = 120;
 // kMessageBoxTraceLines trace lines; the trace lines after them are left
 // out, and one last line says how many and how to keep them all. A line
 // longer than kMessageBoxLineLength is cut to that many characters, the
-// last of them "…". The box text is made in held's own storage.
+// last of them "…".
 dovex_util::WideString MessageBoxText(dovex_util::WideString held);
+// The same, made in text's own storage: text is the held text before and
+// the box text after.
+void MakeMessageBoxText(dovex_util::WideString* text);
 
 }  // namespace mivra::launcher

@@ -51,11 +51,12 @@ void ChildStarted(HANDLE process) {
   const auto wait_for_input_idle =
       reinterpret_cast<DWORD(WINAPI*)(HANDLE, DWORD)>(
           User32Function("WaitForInputIdle"));
+  if (wait_for_input_idle == nullptr) return;
+  wait_for_input_idle(process, INFINITE);
   const auto peek_message =
       reinterpret_cast<BOOL(WINAPI*)(MSG*, HWND, UINT, UINT, UINT)>(
           User32Function("PeekMessageW"));
-  if (wait_for_input_idle == nullptr || peek_message == nullptr) return;
-  wait_for_input_idle(process, INFINITE);
+  if (peek_message == nullptr) return;
   MSG message;
   peek_message(&message, nullptr, 0, 0, PM_NOREMOVE);
 }
@@ -88,8 +89,9 @@ void HoldUnwrittenErrorText(const dovex_util::ByteString& text) {
 
 void ShowUnwrittenErrorText() {
   // Taken first: a failure while showing it ends up here again.
-  const dovex_util::WideString text = mivra::launcher::MessageBoxText(
-      static_cast<dovex_util::WideString&&>(mivra::launcher::HeldText()));
+  dovex_util::WideString text =
+      static_cast<dovex_util::WideString&&>(mivra::launcher::HeldText());
+  mivra::launcher::MakeMessageBoxText(&text);
   if (text.empty()) return;
   // Should no box be shown (no desktop, no USER32.dll), there is nowhere
   // left to report it.

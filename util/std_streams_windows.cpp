@@ -1,9 +1,8 @@
-#include "util/std_streams.h"
-
 #include <windows.h>
 
 #include <cstdlib>
 
+#include "util/std_streams.h"
 #include "util/text_conversion.h"
 #include "util/unwritten_error_text.h"
 #include "util/write_all.h"
@@ -46,9 +45,15 @@ HANDLE StdHandle(DWORD which) {
   return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
 }
 
+// Only a process given no standard error holds its text: one whose writes
+// fail (a pipe whose reader has gone, a full disk) loses it, as a console
+// program's would, and never waits for a person to close a box.
 bool WriteWide(DWORD which, const dovex_util::WideString& text) {
   HANDLE handle = StdHandle(which);
-  if (handle == nullptr) return false;
+  if (handle == nullptr) {
+    if (which == STD_ERROR_HANDLE) HoldUnwrittenErrorText(text);
+    return false;
+  }
   // Line ends translated before the encoding: in UTF-8 only U+000A gives
   // the byte 0x0A, so a console and a pipe get the same lines.
   dovex_util::WideString lines;
@@ -79,14 +84,8 @@ void EndProcess(int status) {
   std::exit(status);
 }
 
-// Only a process given no standard error holds its text: one whose writes
-// fail (a pipe whose reader has gone, a full disk) loses it, as a console
-// program's would, and never waits for a person to close a box.
 void WriteStdErrWide(const dovex_util::WideString& text) {
-  if (!WriteWide(STD_ERROR_HANDLE, text) &&
-      StdHandle(STD_ERROR_HANDLE) == nullptr) {
-    HoldUnwrittenErrorText(text);
-  }
+  WriteWide(STD_ERROR_HANDLE, text);
 }
 
 int WriteStdOutWide(const dovex_util::WideString& text) {

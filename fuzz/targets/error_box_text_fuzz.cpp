@@ -75,10 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::vector<std::wstring> pieces =
       fuzz_check::SplitAtNul(fuzz_check::CodeUnits(data, size));
   const std::wstring& held = pieces[0];
-  const std::wstring shown = Std(
-      mivra::launcher::MessageBoxText(dovex_util::WideString(held.c_str())));
+  const dovex_util::WideString box =
+      mivra::launcher::MessageBoxText(dovex_util::WideString(held.c_str()));
+  const std::wstring shown = Std(box);
   FUZZ_EXPECT(shown == ReferenceBoxText(held), "box text as the reference",
               Show(held) + "\n gave " + Show(shown));
+  // The held text has no NUL: the box reads its text up to the NUL.
+  FUZZ_EXPECT(box.c_str()[box.size()] == L'\0', "the box text ends in a NUL",
+              Show(held));
 
   if (pieces.size() < 2) return 0;
   const std::wstring& system_text = pieces[1];

@@ -13,9 +13,10 @@ using mivra::launcher::kMessageBoxLineLength;
 using mivra::launcher::kMessageBoxTraceLines;
 using mivra::launcher::MessageBoxText;
 
+// Read up to the NUL, as the message box reads it.
 std::wstring BoxText(const std::wstring& held) {
   const dovex_util::WideString text = MessageBoxText(held.c_str());
-  return std::wstring(text.begin(), text.end());
+  return std::wstring(text.c_str());
 }
 
 std::wstring TraceLines(std::size_t count) {
