@@ -104,7 +104,7 @@ void ShowUnwrittenErrorText() {
   dovex_util::WideString path;
   const wchar_t* title = L"launcherw";
   if (mivra::launcher::FindRunningExecutablePath(&path)) {
-    path = mivra::launcher::WithoutExeExtension(path);
+    if (mivra::launcher::HasExeExtension(path)) path.resize(path.size() - 4);
     title = path.c_str() + (path.find_last_of(L"\\/") + 1);
   }
   message_box(nullptr, text.c_str(), title,
