@@ -24,13 +24,14 @@ bool IsSeparator(wchar_t c) { return c == L'/' || c == L'\\'; }
 
 NearestKeys::NearestKeys(const wchar_t* key, std::size_t size)
     : key_(key), key_size_(size), close_from_(size + 1) {
+  const wchar_t* last_segment = key;
   int separators = 0;
-  for (std::size_t i = 0; i < key_size_; ++i) {
-    if (!IsSeparator(key_[i])) continue;
-    last_segment_size_ = key_size_ - i - 1;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (!IsSeparator(key[i])) continue;
+    last_segment = key + i + 1;
     if (++separators == 2) close_from_ = i + 1;
   }
-  if (separators == 0) last_segment_size_ = key_size_;
+  last_segment_size_ = key + size - last_segment;
 }
 
 void NearestKeys::Offer(const wchar_t* candidate, std::size_t size) {
