@@ -99,16 +99,17 @@ void TraceLookup(const dovex_util::WideString* workspace,
 void TraceNearestKeys(const RunfilesManifest& manifest,
                       const dovex_util::WideString& key) {
   if (!TraceOn()) return;
+  const dovex_util::WideString paths = manifest.RunfilesPaths();
   NearestKeys nearest(key);
-  dovex_util::WideString runfiles_path;
-  dovex_util::WideString real_path;
-  for (std::size_t cursor = 0;
-       manifest.NextEntry(&cursor, &runfiles_path, &real_path);) {
-    nearest.Offer(runfiles_path);
+  for (const wchar_t* at = paths.begin(); at != paths.end();) {
+    const std::wstring_view path(at);  // up to its NUL
+    nearest.Offer(path);
+    at += path.size() + 1;
   }
   if (nearest.size() == 0) Trace("no key near %s", key);
+  // Each suggestion is a path of the text above, ended by its NUL.
   for (std::size_t i = 0; i < nearest.size(); ++i) {
-    Trace("nearest key %s", nearest[i]);
+    Trace("nearest key %s", nearest[i].data());
   }
 }
 

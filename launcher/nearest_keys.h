@@ -11,8 +11,7 @@
 #pragma once
 
 #include <cstddef>
-
-#include "util/text_string.h"
+#include <string_view>
 
 namespace mivra::launcher {
 
@@ -20,29 +19,41 @@ class NearestKeys {
  public:
   static constexpr std::size_t kMax = 3;
 
-  // The key outlives this.
-  [[gnu::noinline]] explicit NearestKeys(const dovex_util::WideString& key);
+  // The key, and every candidate offered, outlive this: the suggestions
+  // are views of the candidates, nothing is copied.
+  explicit NearestKeys(std::wstring_view key)
+      : NearestKeys(key.data(), key.size()) {}
+  NearestKeys(const wchar_t* key, std::size_t size);
 
   // The MANIFEST's keys, in file order. Not inlined: inside the loop that
   // reads the MANIFEST its locals would widen the frame.
-  [[gnu::noinline]] void Offer(const dovex_util::WideString& candidate);
+  void Offer(std::wstring_view candidate) {
+    Offer(candidate.data(), candidate.size());
+  }
+  [[gnu::noinline]] void Offer(const wchar_t* candidate, std::size_t size);
 
   // The suggestions, best first.
   std::size_t size() const { return count_; }
-  const dovex_util::WideString& operator[](std::size_t i) const {
-    return keys_[i];
+  std::wstring_view operator[](std::size_t i) const {
+    return std::wstring_view(best_[i].key, best_[i].size);
   }
 
  private:
-  const dovex_util::WideString& key_;
+  struct Suggestion {
+    // The shared prefix's length, above every such length for a key with
+    // the same last segment.
+    std::size_t rank;
+    const wchar_t* key;
+    std::size_t size;
+  };
+
+  const wchar_t* key_;
+  std::size_t key_size_;
   std::size_t last_segment_size_ = 0;
   // The shared prefix must be at least this long (past the key's second
   // separator); beyond the key when it has fewer.
   std::size_t close_from_;
-  // Best first. The rank: the shared prefix's length, above every such
-  // length for a key with the same last segment.
-  dovex_util::WideString keys_[kMax];
-  std::size_t ranks_[kMax] = {};
+  Suggestion best_[kMax];  // best first
   std::size_t count_ = 0;
 };
 

@@ -486,4 +486,18 @@ bool RunfilesManifest::NextEntry(std::size_t* cursor,
   return true;
 }
 
+dovex_util::WideString RunfilesManifest::RunfilesPaths() const {
+  dovex_util::WideString paths;
+  if (!keep_text_) return paths;
+  for (std::size_t begin = 0; begin < size_;) {
+    std::size_t end, blank, next;
+    LineAt(begin, &end, &blank, &next);
+    const std::size_t split = DecodeLine(begin, end);  // can move scratch_
+    paths.append(scratch_.data(), split);
+    paths += L'\0';
+    begin = next;
+  }
+  return paths;
+}
+
 }  // namespace mivra::launcher

@@ -61,7 +61,8 @@ class RunfilesManifest {
   void ReleaseBuffer();
   // Whether the text is kept whole (the reader drops nothing).
   bool keeps_text() const { return keep_text_; }
-  // Before the reading: the text is kept whole, for NextEntry().
+  // Before the reading: the text is kept whole, for NextEntry() and
+  // RunfilesPaths().
   void KeepWholeText() { keep_text_ = true; }
   // The same, and any key can be looked up afterwards from the kept text
   // (for tests that look up what they choose).
@@ -107,6 +108,10 @@ class RunfilesManifest {
   // the text is not kept.
   bool NextEntry(std::size_t* cursor, dovex_util::WideString* runfiles_path,
                  dovex_util::WideString* real_path) const;
+  // Every line's runfiles path in file order, duplicates included, each
+  // followed by a NUL (no path holds one); empty when the text is not kept.
+  // One text for all, so that views of its paths stay valid.
+  dovex_util::WideString RunfilesPaths() const;
 
  private:
   char* SpaceFor(std::size_t size);

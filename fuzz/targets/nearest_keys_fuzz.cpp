@@ -86,14 +86,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   std::vector<std::wstring> pieces =
       fuzz_check::SplitAtNul(fuzz_check::CodeUnits(data, size));
-  const dovex_util::WideString key = pieces[0];
   const std::vector<std::wstring> keys(pieces.begin() + 1, pieces.end());
-  mivra::launcher::NearestKeys nearest(key);
-  for (const std::wstring& candidate : keys) {
-    nearest.Offer(dovex_util::WideString(candidate));
-  }
+  mivra::launcher::NearestKeys nearest(pieces[0]);
+  // The suggestions are views of the candidates: keys outlives nearest.
+  for (const std::wstring& candidate : keys) nearest.Offer(candidate);
   std::vector<std::wstring> found;
-  for (std::size_t i = 0; i < nearest.size(); ++i) found.push_back(nearest[i]);
+  for (std::size_t i = 0; i < nearest.size(); ++i)
+    found.emplace_back(nearest[i]);
   const std::vector<std::wstring> expected = Model(pieces[0], keys);
   FUZZ_EXPECT(found == expected, "the nearest keys are the model's",
               "key " + Show(pieces[0]) + "\nfound:\n" + ShowList(found) +

@@ -9,7 +9,7 @@
 // beforehand), then the file.
 // - the outcome (success, the bad line and its text, the line count) is
 //   the model's, however the file is split into pieces;
-// - NextEntry lists the model's lines in order;
+// - NextEntry lists the model's lines in order, RunfilesPaths their paths;
 // - Find and AppendRealPath (with the key in two parts, appended to text
 //   already there) give the first line of each runfiles path, and nothing
 //   for a path that no line has;
@@ -120,6 +120,12 @@ void CheckListing(const Model& model,
   }
   FUZZ_EXPECT(!manifest.NextEntry(&cursor, &runfiles_path, &real_path),
               "NextEntry ends after the last line", shown);
+  std::wstring paths;
+  for (const Line& line : model.lines) {
+    paths += std::wstring(line.runfiles_path) + L'\0';
+  }
+  FUZZ_EXPECT(std::wstring(manifest.RunfilesPaths()) == paths,
+              "RunfilesPaths lists the lines' paths in order", shown);
 }
 
 void CheckFinds(const Model& model,

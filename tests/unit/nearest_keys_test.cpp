@@ -21,7 +21,8 @@ std::vector<std::wstring> Nearest(const std::wstring& key,
   NearestKeys nearest(wanted);
   for (const std::wstring& candidate : keys) nearest.Offer(candidate);
   std::vector<std::wstring> found;
-  for (std::size_t i = 0; i < nearest.size(); ++i) found.push_back(nearest[i]);
+  for (std::size_t i = 0; i < nearest.size(); ++i)
+    found.emplace_back(nearest[i]);
   return found;
 }
 

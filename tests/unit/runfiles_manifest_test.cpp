@@ -391,6 +391,7 @@ TEST(ManifestLines, WantedKeysReadInPlaceFindWhatTheTextFinds) {
     size_t cursor = 0;
     dovex_util::WideString key, value;
     EXPECT_FALSE(manifest.NextEntry(&cursor, &key, &value));
+    EXPECT_TRUE(manifest.RunfilesPaths().empty());
   }
 }
 
