@@ -116,15 +116,17 @@ std::uint32_t JavaBinaryLauncher::Launch() {
   // The length of the text the VM would get; a negative limit never asks
   // for a jar. A classpath without entries goes into a jar too: the VM
   // reads an empty one as the current folder.
-  dovex_util::WideString classpath_jar;
   const bool needs_jar = flags_.classpath_char_limit >= 0 &&
                          (classpath.empty() ||
                           classpath.size() > static_cast<std::size_t>(
                                                  flags_.classpath_char_limit));
   Trace("classpath %s chars, limit %s", classpath.size(),
         flags_.classpath_char_limit);
-  if (needs_jar) classpath_jar = CreateClasspathJar(classpath);
-  java_arguments[1] = needs_jar ? classpath_jar : classpath;
+  if (needs_jar) {
+    java_arguments[1] = CreateClasspathJar(classpath);
+  } else {
+    java_arguments[1].swap(classpath);
+  }
 
   java_arguments.insert(java_arguments.end(), flags_.extra_jvm_options.begin(),
                         flags_.extra_jvm_options.end());
