@@ -12,9 +12,11 @@ namespace mivra::launcher {
 
 namespace {
 
-dovex_util::WideString EnvOr(const wchar_t* name, const wchar_t* fallback) {
+// An unset variable reads as fallback, or as empty without one.
+dovex_util::WideString EnvOr(const wchar_t* name,
+                             const wchar_t* fallback = nullptr) {
   dovex_util::WideString value;
-  if (!ReadEnvVar(name, &value)) value = fallback;
+  if (!ReadEnvVar(name, &value) && fallback != nullptr) value = fallback;
   return value;
 }
 
@@ -101,11 +103,11 @@ std::uint32_t JavaBinaryLauncher::Launch() {
     debug_option += EnvOr(L"DEFAULT_JVM_DEBUG_SUSPEND", L"y");
     dovex_util::AppendAscii(",address=", &debug_option);
     debug_option += flags_.debugger_port;
-    if (EnvOr(L"PERSISTENT_TEST_RUNNER", L"") == L"true") {
+    if (EnvOr(L"PERSISTENT_TEST_RUNNER") == L"true") {
       dovex_util::AppendAscii(",quiet=y", &debug_option);
     }
   }
-  AppendJvmOptions(EnvOr(L"JVM_FLAGS", L""), &java_arguments);
+  AppendJvmOptions(EnvOr(L"JVM_FLAGS"), &java_arguments);
   AppendJvmOptions(RequireLaunchValue("jvm_flags"), &java_arguments);
   dovex_util::WideString test_tmpdir;
   if (ReadEnvVar(L"TEST_TMPDIR", &test_tmpdir) &&
