@@ -22,4 +22,8 @@ dovex_util::ByteString LastErrorReasonLine(
 void PrintLauncherErrorWithReason(const char* format,
                                   const dovex_util::WideString& subject);
 
+// The same line for a format whose only argument is the reason ("%hs"),
+// then the process ends with status 1.
+[[noreturn]] void FatalLauncherErrorWithReason(const char* format);
+
 }  // namespace mivra::launcher

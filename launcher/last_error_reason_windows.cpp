@@ -26,4 +26,8 @@ void PrintLauncherErrorWithReason(const char* format,
   PrintLauncherError(format, subject, LastErrorReasonLine());
 }
 
+void FatalLauncherErrorWithReason(const char* format) {
+  FatalLauncherError(format, LastErrorReasonLine());
+}
+
 }  // namespace mivra::launcher
