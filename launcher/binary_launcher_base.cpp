@@ -36,17 +36,16 @@ bool TakeIfExistingFile(dovex_util::WideString* candidate) {
                                  TakeIfExistingFile(&candidate))) {
     return candidate;
   }
-  if (runfiles_dir != nullptr) {
-    candidate = *runfiles_dir;
-    candidate += L"/MANIFEST";
-    if (TraceCandidate(L"MANIFEST", candidate,
-                       TakeIfExistingFile(&candidate))) {
-      return candidate;
-    }
-  }
-  for (const wchar_t* suffix : {L"/MANIFEST", L"_manifest"}) {
-    candidate = exe_runfiles;
-    candidate += suffix;
+  const struct {
+    const dovex_util::WideString* folder;
+    const wchar_t* suffix;
+  } places[] = {{runfiles_dir, L"/MANIFEST"},
+                {&exe_runfiles, L"/MANIFEST"},
+                {&exe_runfiles, L"_manifest"}};
+  for (const auto& place : places) {
+    if (place.folder == nullptr) continue;
+    candidate = *place.folder;
+    candidate += place.suffix;
     if (TraceCandidate(L"MANIFEST", candidate,
                        TakeIfExistingFile(&candidate))) {
       return candidate;

@@ -37,7 +37,8 @@ void ToStdErr(const dovex_util::WideString& line) {
 // no write touches the locked byte. Should the lock fail, the line is
 // written anyway.
 void ToFile(const dovex_util::WideString& line) {
-  const dovex_util::ByteString bytes = TraceFileText(GetCurrentProcessId(), line);
+  const dovex_util::ByteString bytes =
+      TraceFileText(GetCurrentProcessId(), line);
   OVERLAPPED lock_at = {};
   lock_at.OffsetHigh = 0x7FFFFFFF;
   const HANDLE file = trace_file.Get();
@@ -81,8 +82,7 @@ void StartTrace(int argc, wchar_t** argv) {
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!trace_file.IsValid()) {
-      PrintLauncherError("Cannot open trace file %s: %hs", value,
-                         LastErrorReasonLine());
+      PrintLauncherErrorWithReason("Cannot open trace file %s: %hs", value);
       return;
     }
     trace_sink = ToFile;

@@ -29,8 +29,8 @@ bool FindRunningExecutablePath(dovex_util::WideString* path) {
 dovex_util::WideString RunningExecutablePath() {
   dovex_util::WideString path;
   if (!FindRunningExecutablePath(&path)) {
-    FatalLauncherError("Cannot find the path of the running launcher: %hs",
-                       LastErrorReasonLine());
+    FatalLauncherErrorWithReason(
+        "Cannot find the path of the running launcher: %hs");
   }
   return path;
 }

@@ -17,4 +17,13 @@ dovex_util::ByteString LastErrorReason(
 dovex_util::ByteString LastErrorReasonLine(
     const dovex_util::WideString* subject = nullptr);
 
+// One "LAUNCHER ERROR: " line: format with subject for its "%s" and then
+// the last error's reason line for its "%hs".
+void PrintLauncherErrorWithReason(const char* format,
+                                  const dovex_util::WideString& subject);
+
+// The same line for a format whose only argument is the reason ("%hs"),
+// then the process ends with status 1.
+[[noreturn]] void FatalLauncherErrorWithReason(const char* format);
+
 }  // namespace mivra::launcher

@@ -1,7 +1,7 @@
-#include "launcher/last_error_reason.h"
-
 #include <windows.h>
 
+#include "launcher/diagnostics.h"
+#include "launcher/last_error_reason.h"
 #include "util/system_message.h"
 
 namespace mivra::launcher {
@@ -19,6 +19,15 @@ dovex_util::ByteString LastErrorReasonLine(
     reason.pop_back();
   }
   return reason;
+}
+
+void PrintLauncherErrorWithReason(const char* format,
+                                  const dovex_util::WideString& subject) {
+  PrintLauncherError(format, subject, LastErrorReasonLine());
+}
+
+void FatalLauncherErrorWithReason(const char* format) {
+  FatalLauncherError(format, LastErrorReasonLine());
 }
 
 }  // namespace mivra::launcher

@@ -15,10 +15,12 @@ std::uint64_t DecodeBlockLength(const unsigned char bytes[8]) {
 
 bool ParseLaunchEntries(LaunchInfo& table, const char* data,
                         std::int64_t length) {
+  // The entry that ends the reading: one without "=", one with an empty
+  // key, or one whose key is there already.
   dovex_util::LaunchEntryText bad;
   const dovex_util::LaunchEntriesResult result = dovex_util::ReadLaunchEntries(
       data, length,
-      [&table](const dovex_util::LaunchEntryText& entry) {
+      [&table, &bad](const dovex_util::LaunchEntryText& entry) {
         // Build tools write UTF-8; a value that is not well-formed UTF-8
         // (one a Latin-1 writer made) reads byte for byte as Latin-1. Keys
         // stay bytes.
@@ -31,19 +33,22 @@ bool ParseLaunchEntries(LaunchInfo& table, const char* data,
                       std::move(value))) {
           return true;
         }
-        PrintLauncherError("Duplicated launch info key: %hs",
-                           dovex_util::ByteString(entry.begin, entry.equal));
+        bad = entry;
         return false;
       },
       &bad);
-  if (result == dovex_util::LaunchEntriesResult::kNoEqualSign ||
-      result == dovex_util::LaunchEntriesResult::kEmptyKey) {
-    const char* format = result == dovex_util::LaunchEntriesResult::kNoEqualSign
-                             ? "Cannot find equal symbol in line: %hs"
-                             : "Key is empty string in line: %hs";
-    PrintLauncherError(format, dovex_util::ByteString(bad.begin, bad.end));
+  if (result == dovex_util::LaunchEntriesResult::kRead) return true;
+  // A duplicated key is shown as the key, a malformed line whole.
+  const char* format = "Duplicated launch info key: %hs";
+  const char* shown_end = bad.equal;
+  if (result != dovex_util::LaunchEntriesResult::kStopped) {
+    format = result == dovex_util::LaunchEntriesResult::kNoEqualSign
+                 ? "Cannot find equal symbol in line: %hs"
+                 : "Key is empty string in line: %hs";
+    shown_end = bad.end;
   }
-  return result == dovex_util::LaunchEntriesResult::kRead;
+  PrintLauncherError(format, dovex_util::ByteString(bad.begin, shown_end));
+  return false;
 }
 
 }  // namespace mivra::launcher

@@ -54,14 +54,13 @@ bool LoadLaunchInfoUsing(const LaunchInfoFileCalls& calls,
                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.IsValid()) {
-    PrintLauncherError("Cannot open %s to read its launch info: %hs", path,
-                       LastErrorReasonLine());
+    PrintLauncherErrorWithReason("Cannot open %s to read its launch info: %hs",
+                                 path);
     return false;
   }
   LARGE_INTEGER size;
   if (!calls.get_file_size(file.Get(), &size)) {
-    PrintLauncherError("Cannot read the size of %s: %hs", path,
-                       LastErrorReasonLine());
+    PrintLauncherErrorWithReason("Cannot read the size of %s: %hs", path);
     return false;
   }
   const std::int64_t file_size = size.QuadPart;
@@ -73,8 +72,8 @@ bool LoadLaunchInfoUsing(const LaunchInfoFileCalls& calls,
   }
   unsigned char field[8];
   if (!ReadAt(calls, file.Get(), file_size - 8, field, 8)) {
-    PrintLauncherError("Cannot read the launch info length of %s: %hs", path,
-                       LastErrorReasonLine());
+    PrintLauncherErrorWithReason(
+        "Cannot read the launch info length of %s: %hs", path);
     return false;
   }
   const std::uint64_t length = DecodeBlockLength(field);
@@ -107,8 +106,8 @@ bool LoadLaunchInfoUsing(const LaunchInfoFileCalls& calls,
   if (!ReadAt(calls, file.Get(),
               file_size - 8 - static_cast<std::int64_t>(length), block.get(),
               static_cast<DWORD>(length))) {
-    PrintLauncherError("Cannot read the launch info of %s: %hs", path,
-                       LastErrorReasonLine());
+    PrintLauncherErrorWithReason("Cannot read the launch info of %s: %hs",
+                                 path);
     return false;
   }
   file.Close();

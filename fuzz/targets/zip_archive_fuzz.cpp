@@ -2,9 +2,9 @@
 // plain reader of the zip format and a bit-by-bit CRC.
 // - Crc32 is the bitwise CRC-32, and feeding pieces in turn gives the CRC
 //   of the whole;
-// - ToDosDateTime always gives a valid DOS date and time: the calendar time
-//   itself (seconds in steps of two) from 1980 to 2107, else the earliest
-//   or latest one as documented;
+// - ToDosDateTime always gives a valid DOS date and time for a calendar
+//   time: the time itself (seconds in steps of two) from 1980 to 2107,
+//   else the earliest or latest one as documented;
 // - StoredZipArchive's archive reads back, field by field, as one stored
 //   entry with the name, the content, its CRC and the date, at the
 //   documented size; a name too long for the format is refused and leaves
@@ -45,7 +45,7 @@ int DaysIn(int year, int month) {
 bool IsCalendar(const CalendarTime& t) {
   return t.month >= 1 && t.month <= 12 && t.day >= 1 &&
          t.day <= DaysIn(t.year, t.month) && t.hour >= 0 && t.hour < 24 &&
-         t.minute >= 0 && t.minute < 60 && t.second >= 0 && t.second <= 60;
+         t.minute >= 0 && t.minute < 60 && t.second >= 0 && t.second < 60;
 }
 
 std::string ShowTime(const CalendarTime& t) {
@@ -59,15 +59,15 @@ void CheckDosTime(const CalendarTime& time) {
   const CalendarTime back = {1980 + (dos.date >> 9), (dos.date >> 5) & 0xF,
                              dos.date & 0x1F,        dos.time >> 11,
                              (dos.time >> 5) & 0x3F, (dos.time & 0x1F) * 2};
-  FUZZ_EXPECT(IsCalendar(back) && back.second < 60,
-              "always a valid DOS date and time", ShowTime(time));
+  FUZZ_EXPECT(IsCalendar(back), "always a valid DOS date and time",
+              ShowTime(time));
   CalendarTime expected = time;
-  if (!IsCalendar(time) || time.year < 1980) {
+  if (time.year < 1980) {
     expected = {1980, 1, 1, 0, 0, 0};
   } else if (time.year > 2107) {
     expected = {2107, 12, 31, 23, 59, 58};
   } else {
-    expected.second = (time.second > 59 ? 59 : time.second) / 2 * 2;
+    expected.second = time.second / 2 * 2;
   }
   FUZZ_EXPECT(back.year == expected.year && back.month == expected.month &&
                   back.day == expected.day && back.hour == expected.hour &&
@@ -188,13 +188,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   (void)long_names_checked;
   FuzzedDataProvider input(data, size);
   CalendarTime time;
-  time.year = input.ConsumeIntegralInRange<int>(1900, 2300);
-  time.month = input.ConsumeIntegralInRange<int>(-1, 14);
-  time.day = input.ConsumeIntegralInRange<int>(-1, 33);
-  time.hour = input.ConsumeIntegralInRange<int>(-1, 25);
-  time.minute = input.ConsumeIntegralInRange<int>(-1, 61);
-  time.second = input.ConsumeIntegralInRange<int>(-1, 62);
-  if (input.ConsumeBool()) time.year = input.ConsumeIntegral<int>();
+  // A calendar time, as the system clock gives (years 1601..30827).
+  time.year = input.ConsumeBool()
+                  ? input.ConsumeIntegralInRange<int>(1900, 2300)
+                  : input.ConsumeIntegralInRange<int>(1601, 30827);
+  time.month = input.ConsumeIntegralInRange<int>(1, 12);
+  time.day =
+      input.ConsumeIntegralInRange<int>(1, DaysIn(time.year, time.month));
+  time.hour = input.ConsumeIntegralInRange<int>(0, 23);
+  time.minute = input.ConsumeIntegralInRange<int>(0, 59);
+  time.second = input.ConsumeIntegralInRange<int>(0, 59);
   CheckDosTime(time);
   const std::string name = input.ConsumeRandomLengthString(300);
   const std::string content = input.ConsumeRemainingBytesAsString();

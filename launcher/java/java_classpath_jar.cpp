@@ -97,8 +97,8 @@ void JavaBinaryLauncher::RemoveClasspathJunctions() {
     // tree, a read-only share): the run's files go into the user's own
     // temporary folder, under names of this program's own.
     if (!TemporaryProgramPath(program_, junction_base_, &program_)) {
-      FatalLauncherError("CreateClasspathJar failed: no temporary folder: %hs",
-                         LastErrorReasonLine());
+      FatalLauncherErrorWithReason(
+          "CreateClasspathJar failed: no temporary folder: %hs");
     }
     junction_base_ = NormalizedJunctionBase(program_ + L".j");
     taken = take_run();

@@ -12,9 +12,11 @@ namespace mivra::launcher {
 
 namespace {
 
-dovex_util::WideString EnvOr(const wchar_t* name, const wchar_t* fallback) {
+// An unset variable reads as fallback, or as empty without one.
+dovex_util::WideString EnvOr(const wchar_t* name,
+                             const wchar_t* fallback = nullptr) {
   dovex_util::WideString value;
-  if (!ReadEnvVar(name, &value)) value = fallback;
+  if (!ReadEnvVar(name, &value) && fallback != nullptr) value = fallback;
   return value;
 }
 
@@ -101,11 +103,11 @@ std::uint32_t JavaBinaryLauncher::Launch() {
     debug_option += EnvOr(L"DEFAULT_JVM_DEBUG_SUSPEND", L"y");
     dovex_util::AppendAscii(",address=", &debug_option);
     debug_option += flags_.debugger_port;
-    if (EnvOr(L"PERSISTENT_TEST_RUNNER", L"") == L"true") {
+    if (EnvOr(L"PERSISTENT_TEST_RUNNER") == L"true") {
       dovex_util::AppendAscii(",quiet=y", &debug_option);
     }
   }
-  AppendJvmOptions(EnvOr(L"JVM_FLAGS", L""), &java_arguments);
+  AppendJvmOptions(EnvOr(L"JVM_FLAGS"), &java_arguments);
   AppendJvmOptions(RequireLaunchValue("jvm_flags"), &java_arguments);
   dovex_util::WideString test_tmpdir;
   if (ReadEnvVar(L"TEST_TMPDIR", &test_tmpdir) &&
@@ -116,15 +118,17 @@ std::uint32_t JavaBinaryLauncher::Launch() {
   // The length of the text the VM would get; a negative limit never asks
   // for a jar. A classpath without entries goes into a jar too: the VM
   // reads an empty one as the current folder.
-  dovex_util::WideString classpath_jar;
   const bool needs_jar = flags_.classpath_char_limit >= 0 &&
                          (classpath.empty() ||
                           classpath.size() > static_cast<std::size_t>(
                                                  flags_.classpath_char_limit));
   Trace("classpath %s chars, limit %s", classpath.size(),
         flags_.classpath_char_limit);
-  if (needs_jar) classpath_jar = CreateClasspathJar(classpath);
-  java_arguments[1] = needs_jar ? classpath_jar : classpath;
+  if (needs_jar) {
+    java_arguments[1] = CreateClasspathJar(classpath);
+  } else {
+    java_arguments[1].swap(classpath);
+  }
 
   java_arguments.insert(java_arguments.end(), flags_.extra_jvm_options.begin(),
                         flags_.extra_jvm_options.end());

@@ -6,14 +6,12 @@
 
 namespace mivra::launcher {
 
-// rand_s; if it fails, the system's preferred generator (BCryptGenRandom);
-// if that fails too, a mix of clock, process id and a counter, so a name
-// can still be made.
+// rand_s (RtlGenRandom, the system's generator); if it fails, a mix of
+// clock, process id and a counter, so a name can still be made.
 std::uint32_t RandomUint32();
 
 // The individual sources, in the order RandomUint32 tries them.
 bool RandomUint32FromCrt(std::uint32_t* value);
-bool RandomUint32FromSystem(std::uint32_t* value);
 std::uint32_t RandomUint32FromClockMix();
 
 }  // namespace mivra::launcher

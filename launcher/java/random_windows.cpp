@@ -7,34 +7,11 @@ namespace mivra::launcher {
 namespace {
 
 using RandSFunction = int(__cdecl*)(unsigned int* value);
-using BCryptGenRandomFunction = LONG(WINAPI*)(void* algorithm,
-                                              unsigned char* buffer,
-                                              ULONG length, ULONG flags);
-constexpr ULONG kUseSystemPreferredRng = 0x00000002;
 
-// The function called name in the system DLL dll, or null. The DLL stays
-// loaded for the rest of the run, so each source is looked up once however
-// many names a run makes; the pointer lives at namespace scope, where it
-// needs no guard.
-struct LookedUp {
-  bool tried = false;
-  void* function = nullptr;
-};
-
-[[gnu::noinline]] void* SystemFunction(const wchar_t* dll, const char* name,
-                                       LookedUp* cache) {
-  if (!cache->tried) {
-    cache->tried = true;
-    HMODULE module = LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (module != nullptr) {
-      cache->function = reinterpret_cast<void*>(GetProcAddress(module, name));
-    }
-  }
-  return cache->function;
-}
-
-LookedUp rand_s_function;
-LookedUp bcrypt_gen_random_function;
+// rand_s is looked up once however many names a run makes; the pointer
+// lives at namespace scope, where it needs no guard.
+bool rand_s_looked_up = false;
+RandSFunction rand_s_function = nullptr;
 
 [[gnu::noinline]] std::uint64_t SplitMix64(std::uint64_t x) {
   x += 0x9E3779B97F4A7C15ull;
@@ -50,29 +27,18 @@ LookedUp bcrypt_gen_random_function;
 // it on first use and brings its own unwind, relocation and writable data
 // into launcher.exe.
 bool RandomUint32FromCrt(std::uint32_t* value) {
-  const auto rand_s = reinterpret_cast<RandSFunction>(
-      SystemFunction(L"msvcrt.dll", "rand_s", &rand_s_function));
-  unsigned int drawn = 0;
-  if (rand_s == nullptr || rand_s(&drawn) != 0) return false;
-  *value = drawn;
-  return true;
-}
-
-// bcrypt.dll is loaded only when rand_s fails, which a working system never
-// does; linking it would load it into every run.
-bool RandomUint32FromSystem(std::uint32_t* value) {
-  const auto generate =
-      reinterpret_cast<BCryptGenRandomFunction>(SystemFunction(
-          L"bcrypt.dll", "BCryptGenRandom", &bcrypt_gen_random_function));
-  unsigned char bytes[4];
-  if (generate == nullptr ||
-      generate(nullptr, bytes, sizeof bytes, kUseSystemPreferredRng) < 0) {
-    return false;
+  if (!rand_s_looked_up) {
+    rand_s_looked_up = true;
+    HMODULE module =
+        LoadLibraryExW(L"msvcrt.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (module != nullptr) {
+      rand_s_function =
+          reinterpret_cast<RandSFunction>(GetProcAddress(module, "rand_s"));
+    }
   }
-  *value = static_cast<std::uint32_t>(bytes[0]) |
-           static_cast<std::uint32_t>(bytes[1]) << 8 |
-           static_cast<std::uint32_t>(bytes[2]) << 16 |
-           static_cast<std::uint32_t>(bytes[3]) << 24;
+  unsigned int drawn = 0;
+  if (rand_s_function == nullptr || rand_s_function(&drawn) != 0) return false;
+  *value = drawn;
   return true;
 }
 
@@ -92,7 +58,7 @@ std::uint32_t RandomUint32FromClockMix() {
 
 std::uint32_t RandomUint32() {
   std::uint32_t value = 0;
-  if (RandomUint32FromCrt(&value) || RandomUint32FromSystem(&value)) {
+  if (RandomUint32FromCrt(&value)) {
     return value;
   }
   return RandomUint32FromClockMix();

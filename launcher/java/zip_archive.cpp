@@ -18,23 +18,6 @@ constexpr std::uint16_t kMethodStored = 0;
 
 constexpr std::uint64_t kMaxField32 = 0xFFFFFFFFu;  // means "see ZIP64"
 
-bool IsLeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-// month 1..12. Up to July the odd months have 31 days, from August the
-// even ones.
-int DaysInMonth(int year, int month) {
-  if (month == 2) return IsLeapYear(year) ? 29 : 28;
-  return 30 + ((month + (month >> 3)) & 1);
-}
-
-bool IsCalendarTime(const CalendarTime& t) {
-  return t.month >= 1 && t.month <= 12 && t.day >= 1 &&
-         t.day <= DaysInMonth(t.year, t.month) && t.hour >= 0 && t.hour <= 23 &&
-         t.minute >= 0 && t.minute <= 59 && t.second >= 0 && t.second <= 60;
-}
-
 // Little-endian fields, written in place into a header.
 void Put16(unsigned char* at, std::uint16_t value) {
   at[0] = static_cast<unsigned char>(value & 0xFF);
@@ -52,12 +35,11 @@ DosDateTime ToDosDateTime(const CalendarTime& time) {
   constexpr DosDateTime kEarliest = {0, (0 << 9) | (1 << 5) | 1};
   constexpr DosDateTime kLatest = {(23 << 11) | (59 << 5) | 29,
                                    (127 << 9) | (12 << 5) | 31};
-  if (!IsCalendarTime(time) || time.year < 1980) return kEarliest;
+  if (time.year < 1980) return kEarliest;
   if (time.year > 2107) return kLatest;
-  const int second = time.second > 59 ? 59 : time.second;
   DosDateTime dos;
   dos.time = static_cast<std::uint16_t>(time.hour << 11 | time.minute << 5 |
-                                        second / 2);
+                                        time.second / 2);
   dos.date = static_cast<std::uint16_t>((time.year - 1980) << 9 |
                                         time.month << 5 | time.day);
   return dos;

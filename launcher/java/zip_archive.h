@@ -11,14 +11,14 @@
 
 namespace mivra::launcher {
 
-// A local calendar time, as a clock gives it.
+// A local calendar time, as the system clock gives it: always a real one.
 struct CalendarTime {
   int year;    // e.g. 2026
   int month;   // 1..12
   int day;     // 1..31 (as the month allows)
   int hour;    // 0..23
   int minute;  // 0..59
-  int second;  // 0..59 (60, a leap second, counts as 59)
+  int second;  // 0..59
 };
 
 // The two 16-bit MS-DOS fields of a zip header. Seconds are kept in
@@ -28,10 +28,9 @@ struct DosDateTime {
   std::uint16_t date;  // (year - 1980) << 9 | month << 5 | day
 };
 
-// Always a valid DOS date and time: a time before 1980 gives
-// 1980-01-01 00:00:00, one after 2107 gives 2107-12-31 23:59:58, and a
-// time that is no calendar time (month 13, February 30, minute 60, ...)
-// gives 1980-01-01 00:00:00.
+// Always a valid DOS date and time for a calendar time: a year before 1980
+// gives 1980-01-01 00:00:00, one after 2107 gives 2107-12-31 23:59:58.
+// The clock gives only calendar times, so the fields are not checked again.
 DosDateTime ToDosDateTime(const CalendarTime& time);
 
 // CRC-32 of the zip format (IEEE 802.3, reflected, initial and final

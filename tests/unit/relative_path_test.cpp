@@ -117,9 +117,6 @@ TEST(RandomSources, EachSourceGivesChangingValues) {
   ASSERT_TRUE(RandomUint32FromCrt(&a));
   ASSERT_TRUE(RandomUint32FromCrt(&b));
   EXPECT_NE(a, b);
-  ASSERT_TRUE(RandomUint32FromSystem(&a));
-  ASSERT_TRUE(RandomUint32FromSystem(&b));
-  EXPECT_NE(a, b);
   EXPECT_NE(RandomUint32FromClockMix(), RandomUint32FromClockMix());
 }
 #endif
