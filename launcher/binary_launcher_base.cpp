@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "launcher/child_start.h"
 #include "launcher/debug_trace.h"
 #include "launcher/diagnostics.h"
 #include "launcher/exe_path.h"
@@ -180,7 +181,7 @@ void BinaryLauncherBase::AppendRlocation(const dovex_util::WideString& path,
     if (!manifest_entries.AppendRealPath({workspace_part, slash, path}, out)) {
       const dovex_util::WideString key =
           with_workspace ? *workspace + L"/" + path : path;
-      if (TraceOn()) TraceNearestKeysInFile(key);
+      if (TraceOn()) TraceNearestKeysOfFailedLookup(*this, key);
       FatalLauncherError(
           "Rlocation failed on %s, path doesn't exist in MANIFEST file", key);
     }

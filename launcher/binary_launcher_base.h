@@ -43,6 +43,10 @@ class BinaryLauncherBase {
   // Runs the program; returns the exit status for the launcher.
   virtual std::uint32_t Launch() = 0;
 
+  // After a failed lookup, with the trace on: the MANIFEST's keys nearest to
+  // key, read from the file again (TraceNearestKeysOfFailedLookup).
+  void TraceNearestKeysInFile(const dovex_util::WideString& key) const;
+
  protected:
   // For a launcher that looks up runfiles paths.
   BinaryLauncherBase(const LaunchInfo& table, int argc, wchar_t** argv,
@@ -96,7 +100,6 @@ class BinaryLauncherBase {
   void ExportRunfilesVariables() const;
   // <exe>.runfiles beside the launcher's own file, separators as given.
   dovex_util::WideString RunfilesDirBesideLauncher() const;
-  void TraceNearestKeysInFile(const dovex_util::WideString& key) const;
 
   // Private members end in '_' as elsewhere in the tree; the fields that
   // the launcher's design names (all here but own_path_) keep their names.

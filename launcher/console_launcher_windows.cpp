@@ -3,6 +3,7 @@
 // and has nowhere to show standard-error text it cannot write. Each
 // executable links one of the two files; the test programs, console
 // programs too, link this one.
+#include "launcher/binary_launcher_base.h"
 #include "launcher/child_start.h"
 #include "util/unwritten_error_text.h"
 
@@ -29,6 +30,11 @@ void PrepareToWaitForChild() {
 DWORD ChildCreationFlags() { return 0; }
 
 void ChildStarted(HANDLE) {}
+
+void TraceNearestKeysOfFailedLookup(const BinaryLauncherBase& launcher,
+                                    const dovex_util::WideString& key) {
+  launcher.TraceNearestKeysInFile(key);
+}
 
 }  // namespace mivra::launcher
 

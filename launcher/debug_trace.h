@@ -125,11 +125,11 @@ void TraceLookup(const dovex_util::WideString* workspace,
                  const dovex_util::WideString& path,
                  const dovex_util::WideString& out, std::size_t found_at);
 // After a failed lookup: the MANIFEST's keys nearest to key (reads every
-// line once). Not inlined: in AppendRlocation it cost 48 bytes of code.
+// line once). Kept out of line: inlined into AppendRlocation it costs code.
 [[gnu::noinline]] void TraceNearestKeys(const RunfilesManifest& manifest,
                                         const dovex_util::WideString& key);
-// A classpath jar and its number of Class-Path entries. Not inlined: in
-// CreateClasspathJar it cost 16 bytes of code.
+// A classpath jar and its number of Class-Path entries. Kept out of line:
+// inlined into CreateClasspathJar it costs code.
 [[gnu::noinline]] void TraceClasspathJar(
     const dovex_util::WideString& jar, const dovex_util::WideString& classpath);
 

@@ -22,7 +22,7 @@ namespace {
 
 // The trace file, open for the run's whole life (a fatal error's exit
 // leaves its closing to the system). A file-scope owner rather than a
-// function-local static: that one's guard cost 72 bytes of code.
+// function-local static, which would need a guard.
 dovex_util::ScopedHandle trace_file;
 LARGE_INTEGER trace_start;
 

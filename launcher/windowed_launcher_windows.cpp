@@ -45,6 +45,13 @@ void PrepareToWaitForChild() {}
 
 DWORD ChildCreationFlags() { return CREATE_NO_WINDOW; }
 
+// The search for the nearest keys does not fit launcherw.exe's size
+// ceiling; its message box keeps only a trace's first lines, where the
+// suggestions after a failed lookup would seldom show. A copy of
+// launcher.exe made with the same entries names them.
+void TraceNearestKeysOfFailedLookup(const BinaryLauncherBase&,
+                                    const dovex_util::WideString&) {}
+
 void ChildStarted(HANDLE process) {
   // A console child has no input to wait for: the call returns at once, and
   // whether it failed changes nothing that follows.
