@@ -90,19 +90,18 @@ TEST_F(DirectoryWalk, NothingToListGivesNoCalls) {
   }
 }
 
-std::vector<Visit> SystemListing(const dovex_util::WideString& dir);
-
 TEST_F(DirectoryWalk, DriveRootIsListed) {
   // The "\\?\" form of a root keeps one separator: 'Z:\' lists as 'Z:\*'.
   const dovex_util::WideString drive = root_.substr(0, 3);
   const dovex_util::WideString top = root_.substr(0, root_.find(L'\\', 3));
-  // The ARM64 stage's chroot mounts a /tmp of its own, which its Wine does
-  // not list in Z:\ : the walk can only be held to what the system lists.
-  const std::vector<Visit> listed = SystemListing(drive.substr(0, 2));
-  if (std::find(listed.begin(), listed.end(), Visit(top, true)) ==
-      listed.end()) {
-    GTEST_SKIP() << "the system does not list " << Utf8(top) << " in "
-                 << Utf8(drive);
+  // The ARM64 stage's chroot mounts a /tmp of its own, which its Wine shows
+  // as a reparse point: the walk lists no link, so the root's walk can only
+  // be held to a plain folder there.
+  const DWORD attributes = GetFileAttributesW(top.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    GTEST_SKIP() << Utf8(top) << " is no plain folder here (attributes 0x"
+                 << std::hex << attributes << ")";
   }
   const std::vector<Visit> visits = Visits(drive);
   EXPECT_NE(std::find(visits.begin(), visits.end(), Visit(top, true)),
