@@ -211,7 +211,7 @@ void RunManifestBench(const std::wstring& scratch) {
   const struct {
     std::uint32_t lines;
     int runs;
-  } plan[] = {{10000, 9}, {100000, 7}, {1000000, 3}};
+  } plan[] = {{10000, 31}, {100000, 21}, {1000000, 7}};
   struct Row {
     std::uint32_t lines;
     std::uint64_t bytes;

@@ -3,6 +3,17 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define LAUNCHER_VECTOR_SSE2
+#elif defined(__ARM_NEON) || defined(_M_ARM64)
+#include <arm_neon.h>
+#define LAUNCHER_VECTOR_NEON
+#endif
+#if defined(_MSC_VER) && !defined(__clang__)
+#include <intrin.h>
+#endif
+
 #include "util/utf8_text.h"
 
 namespace mivra::launcher {
@@ -13,35 +24,48 @@ namespace {
 // line by line instead.
 constexpr std::size_t kMaxIndexedSize = 0xFFFFFFFEu;
 
-// FNV-1a over UTF-16 code units taken four at a time (one multiply per
-// four), then a Fibonacci multiply so that the top bits (the home slot) and
-// the low ones (the tag) both depend on every unit. An ASCII runfiles path
-// hashes the same from its bytes and from its text.
+// Keys are hashed eight bytes at a time, one multiply each: every line's
+// key is hashed when keys are wanted, so this is the Java launcher's hot
+// loop. Text is hashed by one byte per UTF-16 unit (its low byte folded
+// with its high one), so an ASCII runfiles path hashes the same from its
+// bytes and from its text; other texts may share a hash, which only costs a
+// comparison. The last bytes make a word of their own, zeros after them (no
+// key holds a NUL). The end folds the high half into the low one, so that
+// the top bits (the home slot) and the low ones (the tag) both depend on
+// every byte.
+constexpr std::uint64_t kHashSeed = 14695981039346656037ull;
+constexpr std::uint64_t kHashMultiplier = 0x9E3779B97F4A7C15ull;
+
+std::uint64_t HashMixed(std::uint64_t value, std::uint64_t word) {
+  return (value ^ word) * kHashMultiplier;
+}
+
+std::uint64_t HashEnd(std::uint64_t value) {
+  value *= kHashMultiplier;
+  return value ^ (value >> 32);
+}
+
+// The hash of a text given in parts, unit by unit.
 class KeyHash {
  public:
-  // Four units at once, 16 bits each, the first in the lowest bits; only
-  // while no unit is pending.
-  void AddFour(std::uint64_t units) {
-    word_ = units;
-    Mix();
-  }
   void Add(std::uint32_t unit) {
-    word_ |= static_cast<std::uint64_t>(unit & 0xFFFF) << (16 * filled_);
-    if (++filled_ == 4) Mix();
+    word_ |= static_cast<std::uint64_t>((unit ^ (unit >> 8)) & 0xFF)
+             << (8 * filled_);
+    if (++filled_ == 8) Mix();
   }
   std::uint64_t Final() {
     if (filled_ != 0) Mix();
-    return value_ * 0x9E3779B97F4A7C15ull;
+    return HashEnd(value_);
   }
 
  private:
   void Mix() {
-    value_ = (value_ ^ word_) * 1099511628211ull;
+    value_ = HashMixed(value_, word_);
     word_ = 0;
     filled_ = 0;
   }
 
-  std::uint64_t value_ = 14695981039346656037ull;
+  std::uint64_t value_ = kHashSeed;
   std::uint64_t word_ = 0;
   int filled_ = 0;
 };
@@ -52,52 +76,71 @@ void HashText(const wchar_t* text, std::size_t size, KeyHash* hash) {
   }
 }
 
-// Hashes bytes as the units of the same values, four at a time (the key of
-// every line is hashed when keys are wanted); returns whether all of them
-// are ASCII, for which the hash is that of the key's text.
-bool HashAsciiBytes(const unsigned char* at, std::size_t size, KeyHash* hash) {
-  std::uint32_t high = 0;
-  for (; size >= 4; at += 4, size -= 4) {
-    std::uint32_t four;
-    std::memcpy(&four, at, sizeof four);
-    high |= four;
-    std::uint64_t units = four;
-    units = (units | (units << 16)) & 0x0000FFFF0000FFFFull;
-    units = (units | (units << 8)) & 0x00FF00FF00FF00FFull;
-    hash->AddFour(units);
+// The hash of a key's bytes, as the hash of the units of the same values;
+// *ascii tells whether all of them are ASCII, for which that is the hash of
+// the key's text.
+std::uint64_t HashKeyBytes(const char* at, std::size_t size, bool* ascii) {
+  std::uint64_t value = kHashSeed;
+  std::uint64_t high = 0;
+  for (; size >= 8; at += 8, size -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    high |= word;
+    value = HashMixed(value, word);
   }
-  for (; size > 0; ++at, --size) {
-    high |= *at;
-    hash->Add(*at);
+  if (size != 0) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+      word |= static_cast<std::uint64_t>(static_cast<unsigned char>(at[i]))
+              << (8 * i);
+    }
+    high |= word;
+    value = HashMixed(value, word);
   }
-  return (high & 0x80808080u) == 0;
+  *ascii = (high & 0x8080808080808080ull) == 0;
+  return HashEnd(value);
 }
 
-// Byte searches eight bytes at a time: every line is searched at least once
-// for its end, and the C runtime's memchr may go byte by byte.
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-
-std::uint64_t Load8(const char* at) {
-  std::uint64_t word;
-  std::memcpy(&word, at, sizeof word);
-  return word;
-}
-
-// Exact for "some byte of the word is zero" (not for which one).
-bool HasZeroByte(std::uint64_t word) {
-  return ((word - kOnes) & ~word & kHighs) != 0;
+// The index of the lowest bit that is set; mask is not 0.
+int LowestSetBit(std::uint64_t mask) {
+#if defined(_MSC_VER) && !defined(__clang__)
+  unsigned long index;
+  _BitScanForward64(&index, mask);
+  return static_cast<int>(index);
+#else
+  return __builtin_ctzll(mask);
+#endif
 }
 
 // The first byte of [at, end) equal to a or to b; end when there is none.
+// Every line is searched for its end and for its blank, so this is the
+// check's hot loop: sixteen bytes at a time where the processor has vector
+// compares (SSE2 on x64, NEON on ARM64), the hit's place taken from the
+// compare's mask (a byte loop there would mispredict its end on every
+// line); the bytes after the last full sixteen one by one.
 const char* FindEither(const char* at, const char* end, char a, char b) {
-  const std::uint64_t as = kOnes * static_cast<unsigned char>(a);
-  const std::uint64_t bs = kOnes * static_cast<unsigned char>(b);
-  while (end - at >= 8) {
-    const std::uint64_t word = Load8(at);
-    if (HasZeroByte(word ^ as) || HasZeroByte(word ^ bs)) break;
-    at += 8;
+#if defined(LAUNCHER_VECTOR_SSE2)
+  const __m128i as = _mm_set1_epi8(a);
+  const __m128i bs = _mm_set1_epi8(b);
+  for (; end - at >= 16; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(block, as), _mm_cmpeq_epi8(block, bs))));
+    if (mask != 0) return at + LowestSetBit(mask);
   }
+#elif defined(LAUNCHER_VECTOR_NEON)
+  const uint8x16_t as = vdupq_n_u8(static_cast<std::uint8_t>(a));
+  const uint8x16_t bs = vdupq_n_u8(static_cast<std::uint8_t>(b));
+  for (; end - at >= 16; at += 16) {
+    const uint8x16_t block =
+        vld1q_u8(reinterpret_cast<const std::uint8_t*>(at));
+    const uint8x16_t hits = vorrq_u8(vceqq_u8(block, as), vceqq_u8(block, bs));
+    // Four bits a byte: the narrowing shift keeps the middle of each 16.
+    const std::uint64_t mask = vget_lane_u64(
+        vreinterpret_u64_u8(vshrn_n_u16(vreinterpretq_u16_u8(hits), 4)), 0);
+    if (mask != 0) return at + LowestSetBit(mask) / 4;
+  }
+#endif
   while (at < end && *at != a && *at != b) ++at;
   return at;
 }
@@ -107,10 +150,9 @@ const char* FindByte(const char* at, const char* end, char c) {
 }
 
 bool IsAscii(const char* at, const char* end) {
-  std::uint64_t high = 0;
-  for (; end - at >= 8; at += 8) high |= Load8(at);
+  unsigned char high = 0;
   for (; at < end; ++at) high |= static_cast<unsigned char>(*at);
-  return (high & kHighs) == 0;
+  return high < 0x80;
 }
 
 // Whether the units [text, text+size) are the parts one after the other.
@@ -259,16 +301,16 @@ void RunfilesManifest::Want(
 
 void RunfilesManifest::MatchWanted(std::size_t begin, std::size_t end,
                                    std::size_t blank) {
-  KeyHash hash;
-  if (!HashAsciiBytes(reinterpret_cast<const unsigned char*>(text_) + begin,
-                      blank - begin, &hash)) {
+  bool ascii;
+  std::uint64_t value = HashKeyBytes(text_ + begin, blank - begin, &ascii);
+  if (!ascii) {
     // Not ASCII: the key's text depends on how the whole line reads.
     // Decoded first: the decoding can move the text to a larger buffer.
     const std::size_t split = DecodeLine(begin, end);
-    hash = KeyHash();
+    KeyHash hash;
     HashText(scratch_.data(), split, &hash);
+    value = hash.Final();
   }
-  const std::uint64_t value = hash.Final();
   for (std::size_t at = static_cast<std::size_t>(value >> wanted_shift_);
        wanted_table_[at] != 0; at = (at + 1) & (wanted_slots_ - 1)) {
     WantedKey& wanted = wanted_[wanted_table_[at] - 1];
@@ -371,25 +413,19 @@ void RunfilesManifest::BuildIndex() const {
   index_.reset(new Slot[slots]());
   slots_ = slots;
   home_shift_ = shift;
-  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text_);
   std::size_t begin = 0;
   while (begin < size_) {
     std::size_t end, blank, next;
     LineAt(begin, &end, &blank, &next);
-    KeyHash hash;
-    unsigned char high = 0;
-    for (std::size_t i = begin; i < blank; ++i) {
-      hash.Add(bytes[i]);
-      high |= bytes[i];
-    }
-    if (high >= 0x80) {
+    bool ascii;
+    std::uint64_t value = HashKeyBytes(text_ + begin, blank - begin, &ascii);
+    if (!ascii) {
       // Not ASCII: the key's text depends on how the whole line reads.
-      // Decoded first: the decoding can move the text to a larger buffer.
-      hash = KeyHash();
       const std::size_t split = DecodeLine(begin, end);
+      KeyHash hash;
       HashText(scratch_.data(), split, &hash);
+      value = hash.Final();
     }
-    const std::uint64_t value = hash.Final();
     std::size_t at = static_cast<std::size_t>(value >> shift);
     while (index_[at].line_plus_one != 0) at = (at + 1) & (slots - 1);
     index_[at] = Slot{static_cast<std::uint32_t>(begin + 1),

@@ -415,3 +415,45 @@ TEST(ManifestLines, BadLineNumberedAcrossDroppedPieces) {
     }
   }
 }
+
+// The line's blank, its end and a NUL are found sixteen bytes at a time, and
+// a key is hashed eight bytes at a time: each is tried at every place of a
+// block, after lines that shift where the blocks start, for keys of every
+// length up to five words, wanted and looked up in the kept text.
+TEST(ManifestLines, EveryPlaceInABlock) {
+  for (size_t shift = 0; shift < 16; ++shift) {
+    const std::string before = std::string(shift + 1, 'p') + " q\n";
+    for (size_t key_size = 1; key_size <= 40; ++key_size) {
+      for (const size_t value_size : {size_t{1}, size_t{15}, size_t{17}}) {
+        std::string key, value;
+        for (size_t i = 0; i < key_size; ++i) key += char('a' + i % 26);
+        for (size_t i = 0; i < value_size; ++i) value += char('A' + i % 26);
+        const std::string line = key + " " + value;
+        const std::string text = before + line + "\nz w";
+        const std::wstring wide_key(key.begin(), key.end());
+        const std::wstring wide_value(value.begin(), value.end());
+        SCOPED_TRACE(text);
+        RunfilesManifest wanted;
+        wanted.Want({wide_key});
+        ASSERT_TRUE(ReadDropping(wanted, text, 64));
+        dovex_util::WideString found;
+        EXPECT_TRUE(wanted.Find(wide_key, &found));
+        EXPECT_EQ(found, wide_value);
+        RunfilesManifest kept;
+        ASSERT_TRUE(Read(kept, text));
+        EXPECT_TRUE(kept.Find(wide_key, &found));
+        EXPECT_EQ(found, wide_value);
+        EXPECT_EQ(kept.line_count(), 3u);
+        if (value_size != 17) continue;
+        for (size_t nul = 0; nul < line.size(); ++nul) {
+          std::string bad = line;
+          bad[nul] = '\0';
+          RunfilesManifest refused;
+          EXPECT_FALSE(Read(refused, before + bad + "\nz w")) << nul;
+          EXPECT_EQ(refused.bad_line(), bad) << nul;
+          EXPECT_EQ(refused.bad_line_number(), 2u) << nul;
+        }
+      }
+    }
+  }
+}
