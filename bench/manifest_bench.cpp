@@ -181,8 +181,9 @@ void RemoveManifest(const std::wstring& path) {
 void RunManifestBench(const std::wstring& scratch) {
   std::printf(
       "== MANIFEST loading: the launcher beside the mapped floor ==\n"
-      "floor:     the file mapped, one pass touching every page of the "
-      "view, unmapped\n"
+      "floor:     the file mapped, every byte of the view read once (its "
+      "line feeds\n"
+      "           counted), unmapped\n"
       "py/bash:   a launcher constructed with RUNFILES_MANIFEST_FILE (the "
       "real loading\n"
       "           code), nothing looked up: what a Python or Bash launcher "

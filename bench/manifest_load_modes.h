@@ -15,8 +15,9 @@ namespace bench {
 
 // Loads nothing: the baseline that the other modes are compared with.
 int RunIdleChild();
-// The floor: the file mapped, one pass over the view touching every page,
-// the view unmapped, all timed; the fastest way to read the file once.
+// The floor: the file mapped, every byte of the view read once (its line
+// feeds counted), the view unmapped, all timed; the fastest way to read and
+// scan the file once.
 int RunMappedFloorChild(const std::wstring& manifest, std::uint32_t lines);
 // What a Python or Bash launcher pays: a launcher constructed with
 // RUNFILES_MANIFEST_FILE naming the file (the real loading code), timed;

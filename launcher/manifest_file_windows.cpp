@@ -4,7 +4,8 @@
 // cost 4.0 ms, a mapped view of the file with every page touched 3.5 ms,
 // and one ReadFile into a fresh buffer of the file's size 16 ms (fresh
 // pages, and the file's size in private memory). The mapping would need
-// four more imports and a handler for the faults that a mapped read turns
+// three more imports (CreateFileMappingW, MapViewOfFile, UnmapViewOfFile)
+// and a handler, with its own, for the faults that a mapped read turns
 // into when the file is cut short or its network drive goes away; a
 // ReadFile that fails just returns.
 #include <windows.h>
