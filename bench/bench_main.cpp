@@ -48,6 +48,7 @@ int RunChild(const std::wstring& mode, int argc, wchar_t** argv) {
   } else if (argc == 4) {
     if (mode == L"launcher") return bench::RunLauncherLoadChild(argv[2], lines);
     if (mode == L"floor") return bench::RunMappedFloorChild(argv[2], lines);
+    if (mode == L"pieces") return bench::RunPiecesFloorChild(argv[2], lines);
     if (mode == L"check") return bench::RunLauncherCheckChild(argv[2], lines);
   }
   bench::Die("unknown child mode");

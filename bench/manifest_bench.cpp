@@ -184,6 +184,9 @@ void RunManifestBench(const std::wstring& scratch) {
       "floor:     the file mapped, every byte of the view read once (its "
       "line feeds\n"
       "           counted), unmapped\n"
+      "read 64K:  the launcher's way of reading, alone: ReadFile in 64 KiB "
+      "pieces into\n"
+      "           one buffer, every byte read once as the floor reads it\n"
       "py/bash:   a launcher constructed with RUNFILES_MANIFEST_FILE (the "
       "real loading\n"
       "           code), nothing looked up: what a Python or Bash launcher "
@@ -205,10 +208,14 @@ void RunManifestBench(const std::wstring& scratch) {
               idle.ws / kMiB, idle.private_bytes / kMiB);
   std::fflush(stdout);
 
+  // The floor first, the launcher's own read next, then the Python/Bash
+  // launcher and the Java ones (the goals' cases).
   const std::vector<Case> cases = {{L"floor", 0, "floor"},
+                                   {L"pieces", 0, "read 64K"},
                                    {L"launcher", 0, "py/bash"},
                                    {L"lookup", 1, "java 1"},
                                    {L"lookup", 50, "java 50"}};
+  constexpr std::size_t kLoadCase = 2;
   const struct {
     std::uint32_t lines;
     int runs;
@@ -256,13 +263,13 @@ void RunManifestBench(const std::wstring& scratch) {
       kLoadGoal, kPrivateGoal / kMiB, kLookupGoal);
   for (const Row& r : rows) {
     const double floor_ms = r.measured[0].MedianMs();
-    const double load = Ratio(r.measured[1].MedianMs(), floor_ms);
-    const double private_bytes = Median(r.measured[1].private_bytes);
+    const double load = Ratio(r.measured[kLoadCase].MedianMs(), floor_ms);
+    const double private_bytes = Median(r.measured[kLoadCase].private_bytes);
     std::printf("  %8u lines: py/bash %5.2fx %-6s private %+.2f MiB %-6s",
                 static_cast<unsigned>(r.lines), load,
                 Verdict(load <= kLoadGoal), private_bytes / kMiB,
                 Verdict(private_bytes <= kPrivateGoal));
-    for (std::size_t i = 2; i < cases.size(); ++i) {
+    for (std::size_t i = kLoadCase + 1; i < cases.size(); ++i) {
       const double ratio = Ratio(r.measured[i].MedianMs(), floor_ms);
       std::printf(" | %s %5.2fx %s", cases[i].name, ratio,
                   Verdict(ratio <= kLookupGoal));

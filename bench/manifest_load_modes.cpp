@@ -143,6 +143,32 @@ int RunMappedFloorChild(const std::wstring& manifest, std::uint32_t lines) {
   return 0;
 }
 
+int RunPiecesFloorChild(const std::wstring& manifest, std::uint32_t lines) {
+  constexpr DWORD kPiece = 64 * 1024;  // as launcher/manifest_file_windows.cpp
+  const double start = NowSeconds();
+  dovex_util::ScopedHandle file(
+      CreateFileW(manifest.c_str(), GENERIC_READ,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file.IsValid()) DieWithLastError("CreateFileW (MANIFEST)");
+  std::unique_ptr<unsigned char[]> buffer(new unsigned char[kPiece]);
+  std::uint64_t feeds = 0;
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file.Get(), buffer.get(), kPiece, &got, nullptr)) {
+      DieWithLastError("ReadFile (MANIFEST)");
+    }
+    if (got == 0) break;
+    feeds += CountLineFeeds(buffer.get(), got);
+  }
+  file.Close();
+  buffer.reset();
+  if (feeds != lines) Die("the read counted the wrong number of lines");
+  const double seconds = NowSeconds() - start;
+  PrintFiguresAndWait(seconds, 0, lines);
+  return 0;
+}
+
 int RunLauncherLoadChild(const std::wstring& manifest, std::uint32_t lines) {
   mivra::launcher::LaunchInfo info;
   std::wstring argv0;

@@ -19,6 +19,10 @@ int RunIdleChild();
 // feeds counted), the view unmapped, all timed; the fastest way to read and
 // scan the file once.
 int RunMappedFloorChild(const std::wstring& manifest, std::uint32_t lines);
+// The launcher's way of reading alone, beside the floor: ReadFile in pieces
+// of the launcher's size into one buffer, every byte read once as the floor
+// reads it; whether a mapping would be faster on this system shows here.
+int RunPiecesFloorChild(const std::wstring& manifest, std::uint32_t lines);
 // What a Python or Bash launcher pays: a launcher constructed with
 // RUNFILES_MANIFEST_FILE naming the file (the real loading code), timed;
 // nothing looked up.
