@@ -8,7 +8,9 @@
 // its piece arrives. Two ways to keep it. By default the checked lines are
 // dropped after each piece (DropChecked()), so the buffer stays the size of
 // a piece: only the keys named by Want() beforehand can be looked up
-// afterwards, their real paths taken in the same pass as the check. With
+// afterwards, their real paths taken in the same pass as the check (a hash
+// of each line's key, against a table sized to the wanted keys: an index of
+// every line, built after the check, cost about twice the check). With
 // KeepText() (and Feed()) the file's bytes are kept as they came; its lines
 // are indexed (a hash of each runfiles path and its line's offset, nothing
 // decoded) on the first lookup, and only the line that is found is decoded.
