@@ -101,6 +101,7 @@ std::uint64_t HashKeyBytes(const char* at, std::size_t size, bool* ascii) {
   return HashEnd(value);
 }
 
+#if defined(LAUNCHER_VECTOR_SSE2) || defined(LAUNCHER_VECTOR_NEON)
 // The index of the lowest bit that is set; mask is not 0.
 int LowestSetBit(std::uint64_t mask) {
 #if defined(_MSC_VER) && !defined(__clang__)
@@ -111,6 +112,7 @@ int LowestSetBit(std::uint64_t mask) {
   return __builtin_ctzll(mask);
 #endif
 }
+#endif
 
 // The first byte of [at, end) equal to a or to b; end when there is none.
 // Every line is searched for its end and for its blank, so this is the
