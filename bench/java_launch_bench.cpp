@@ -113,8 +113,9 @@ WayFigures MeasureLaunch(const std::wstring& scratch, std::uint32_t entries,
               "-classpath.jar");
   CheckPrints(written, {L"--classpath_limit=0", L"--print_launcher_command"},
               "-classpath.jar");
+  // The last entry ends the classpath: no separator follows it.
   CheckPrints(tool, {L"--classpath_limit=-1", L"--print_launcher_command"},
-              last + ";");
+              last + "\r\n");
   CheckPrints(tool, {L"--print_javabin"}, "trivial_child.exe");
   CheckNothingLeft(dir);
 
