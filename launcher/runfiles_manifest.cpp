@@ -76,9 +76,11 @@ void HashText(const wchar_t* text, std::size_t size, KeyHash* hash) {
   }
 }
 
-// The hash of a key's bytes, as the hash of the units of the same values;
-// *ascii tells whether all of them are ASCII, for which that is the hash of
-// the key's text.
+// The hash of a key's bytes, as the hash of the units of the same values
+// (a word's first byte in its lowest bits, where KeyHash puts its first
+// unit, as a little-endian load does: Windows is little-endian on every
+// processor); *ascii tells whether all of them are ASCII, for which that is
+// the hash of the key's text.
 std::uint64_t HashKeyBytes(const char* at, std::size_t size, bool* ascii) {
   std::uint64_t value = kHashSeed;
   std::uint64_t high = 0;
