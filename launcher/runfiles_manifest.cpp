@@ -70,10 +70,25 @@ class KeyHash {
   int filled_ = 0;
 };
 
-void HashText(const wchar_t* text, std::size_t size, KeyHash* hash) {
-  for (std::size_t i = 0; i < size; ++i) {
-    hash->Add(static_cast<std::uint32_t>(text[i]));
+// The hash of the text made of the parts one after the other.
+std::uint64_t HashParts(std::initializer_list<std::wstring_view> parts) {
+  KeyHash hash;
+  for (const std::wstring_view part : parts) {
+    for (const wchar_t unit : part) hash.Add(static_cast<std::uint32_t>(unit));
   }
+  return hash.Final();
+}
+
+// A hash table's size for this many entries (a power of two, at least
+// twice as many), and *shift, which takes a hash's top bits to a slot.
+std::size_t TableSlots(std::size_t entries, int* shift) {
+  std::size_t slots = 2;
+  *shift = 63;
+  while (slots < entries * 2) {
+    slots *= 2;
+    --*shift;
+  }
+  return slots;
 }
 
 // The hash of a key's bytes, as the hash of the units of the same values
@@ -277,10 +292,8 @@ void RunfilesManifest::Want(
 
 [[gnu::noinline]] void RunfilesManifest::PrepareWanted() {
   wanted_.reset(new WantedKey[wanted_count_]);
-  std::size_t slots = 2;
-  while (slots < wanted_count_ * 2) slots *= 2;
-  int shift = 64;
-  for (std::size_t s = slots; s > 1; s /= 2) --shift;
+  int shift;
+  const std::size_t slots = TableSlots(wanted_count_, &shift);
   wanted_table_.reset(new std::uint32_t[slots]());
   wanted_slots_ = slots;
   wanted_shift_ = shift;
@@ -288,9 +301,8 @@ void RunfilesManifest::Want(
   for (std::size_t i = 0; i < wanted_count_; ++i) {
     WantedKey& wanted = wanted_[i];
     const std::size_t key_end = wanted_keys_.find(L'\0', key_at);
-    KeyHash hash;
-    HashText(wanted_keys_.data() + key_at, key_end - key_at, &hash);
-    wanted = WantedKey{hash.Final(),
+    wanted = WantedKey{HashParts({std::wstring_view(
+                           wanted_keys_.data() + key_at, key_end - key_at)}),
                        static_cast<std::uint32_t>(key_at),
                        static_cast<std::uint32_t>(key_end - key_at),
                        0,
@@ -303,18 +315,20 @@ void RunfilesManifest::Want(
   }
 }
 
+std::uint64_t RunfilesManifest::LineKeyHash(std::size_t begin, std::size_t end,
+                                            std::size_t blank) const {
+  bool ascii;
+  const std::uint64_t value =
+      HashKeyBytes(text_ + begin, blank - begin, &ascii);
+  if (ascii) return value;
+  // Not ASCII: the key's text depends on how the whole line reads.
+  const std::size_t split = DecodeLine(begin, end);
+  return HashParts({std::wstring_view(scratch_.data(), split)});
+}
+
 void RunfilesManifest::MatchWanted(std::size_t begin, std::size_t end,
                                    std::size_t blank) {
-  bool ascii;
-  std::uint64_t value = HashKeyBytes(text_ + begin, blank - begin, &ascii);
-  if (!ascii) {
-    // Not ASCII: the key's text depends on how the whole line reads.
-    // Decoded first: the decoding can move the text to a larger buffer.
-    const std::size_t split = DecodeLine(begin, end);
-    KeyHash hash;
-    HashText(scratch_.data(), split, &hash);
-    value = hash.Final();
-  }
+  const std::uint64_t value = LineKeyHash(begin, end, blank);
   for (std::size_t at = static_cast<std::size_t>(value >> wanted_shift_);
        wanted_table_[at] != 0; at = (at + 1) & (wanted_slots_ - 1)) {
     WantedKey& wanted = wanted_[wanted_table_[at] - 1];
@@ -338,11 +352,7 @@ void RunfilesManifest::MatchWanted(std::size_t begin, std::size_t end,
 const WantedKey* RunfilesManifest::FindWanted(
     std::initializer_list<std::wstring_view> key_parts) const {
   if (wanted_table_ == nullptr) return nullptr;
-  KeyHash hash;
-  for (const std::wstring_view part : key_parts) {
-    HashText(part.data(), part.size(), &hash);
-  }
-  const std::uint64_t value = hash.Final();
+  const std::uint64_t value = HashParts(key_parts);
   for (std::size_t at = static_cast<std::size_t>(value >> wanted_shift_);
        wanted_table_[at] != 0; at = (at + 1) & (wanted_slots_ - 1)) {
     const WantedKey& wanted = wanted_[wanted_table_[at] - 1];
@@ -410,10 +420,8 @@ std::size_t RunfilesManifest::DecodeLine(std::size_t begin,
 void RunfilesManifest::BuildIndex() const {
   indexed_ = true;
   if (size_ > kMaxIndexedSize) return;
-  std::size_t slots = 2;
-  while (slots < line_count_ * 2) slots *= 2;
-  int shift = 64;
-  for (std::size_t s = slots; s > 1; s /= 2) --shift;
+  int shift;
+  const std::size_t slots = TableSlots(line_count_, &shift);
   index_.reset(new Slot[slots]());
   slots_ = slots;
   home_shift_ = shift;
@@ -421,15 +429,7 @@ void RunfilesManifest::BuildIndex() const {
   while (begin < size_) {
     std::size_t end, blank, next;
     LineAt(begin, &end, &blank, &next);
-    bool ascii;
-    std::uint64_t value = HashKeyBytes(text_ + begin, blank - begin, &ascii);
-    if (!ascii) {
-      // Not ASCII: the key's text depends on how the whole line reads.
-      const std::size_t split = DecodeLine(begin, end);
-      KeyHash hash;
-      HashText(scratch_.data(), split, &hash);
-      value = hash.Final();
-    }
+    const std::uint64_t value = LineKeyHash(begin, end, blank);
     std::size_t at = static_cast<std::size_t>(value >> shift);
     while (index_[at].line_plus_one != 0) at = (at + 1) & (slots - 1);
     index_[at] = Slot{static_cast<std::uint32_t>(begin + 1),
@@ -470,11 +470,7 @@ bool RunfilesManifest::AppendFromKeptText(
     return false;
   }
   const std::size_t slots = slots_;
-  KeyHash hash;
-  for (const std::wstring_view part : key_parts) {
-    HashText(part.data(), part.size(), &hash);
-  }
-  const std::uint64_t value = hash.Final();
+  const std::uint64_t value = HashParts(key_parts);
   const std::uint32_t tag = static_cast<std::uint32_t>(value);
   for (std::size_t at = static_cast<std::size_t>(value >> home_shift_);
        index_[at].line_plus_one != 0; at = (at + 1) & (slots - 1)) {

@@ -122,6 +122,10 @@ class RunfilesManifest {
   // Takes the line's real path for each wanted key that is its runfiles
   // path and has none yet.
   void MatchWanted(std::size_t begin, std::size_t end, std::size_t blank);
+  // The hash of the key of the line [begin, end) whose first blank is at
+  // `blank`: from its bytes when they are ASCII, else from its decoded text.
+  std::uint64_t LineKeyHash(std::size_t begin, std::size_t end,
+                            std::size_t blank) const;
   // The wanted entry of the key made of the parts; null when not wanted.
   const WantedKey* FindWanted(
       std::initializer_list<std::wstring_view> key_parts) const;
