@@ -109,6 +109,16 @@ void CheckClasspath(const dovex_util::WideString& classpath,
   return feeds;
 }
 
+// The MANIFEST opened as the launcher opens it.
+dovex_util::ScopedHandle OpenManifest(const std::wstring& manifest) {
+  dovex_util::ScopedHandle file(
+      CreateFileW(manifest.c_str(), GENERIC_READ,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file.IsValid()) DieWithLastError("CreateFileW (MANIFEST)");
+  return file;
+}
+
 }  // namespace
 
 int RunIdleChild() {
@@ -118,11 +128,7 @@ int RunIdleChild() {
 
 int RunMappedFloorChild(const std::wstring& manifest, std::uint32_t lines) {
   const double start = NowSeconds();
-  dovex_util::ScopedHandle file(
-      CreateFileW(manifest.c_str(), GENERIC_READ,
-                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file.IsValid()) DieWithLastError("CreateFileW (MANIFEST)");
+  dovex_util::ScopedHandle file = OpenManifest(manifest);
   LARGE_INTEGER size;
   if (!GetFileSizeEx(file.Get(), &size)) DieWithLastError("GetFileSizeEx");
   dovex_util::ScopedHandle mapping(
@@ -146,11 +152,7 @@ int RunMappedFloorChild(const std::wstring& manifest, std::uint32_t lines) {
 int RunPiecesFloorChild(const std::wstring& manifest, std::uint32_t lines) {
   constexpr DWORD kPiece = 64 * 1024;  // as launcher/manifest_file_windows.cpp
   const double start = NowSeconds();
-  dovex_util::ScopedHandle file(
-      CreateFileW(manifest.c_str(), GENERIC_READ,
-                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file.IsValid()) DieWithLastError("CreateFileW (MANIFEST)");
+  dovex_util::ScopedHandle file = OpenManifest(manifest);
   std::unique_ptr<unsigned char[]> buffer(new unsigned char[kPiece]);
   std::uint64_t feeds = 0;
   for (;;) {
