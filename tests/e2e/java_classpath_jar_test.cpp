@@ -29,6 +29,19 @@ std::wstring Classpath(const ProgramFixture& program) {
   return program.dir + L"\\lib\\a.jar;" + program.dir + L"\\lib\\b.jar";
 }
 
+// Maps ws/d.jar in the program's MANIFEST to a jar in a fresh folder of
+// the temporary folder's drive, which is another drive than the program's
+// where the tests need it; returns that folder.
+std::wstring MapJarOnTempDrive(ProgramFixture& program,
+                               const std::wstring& name) {
+  const std::wstring other = FreshDir(name, /*on_temp_drive=*/true);
+  WriteFileBytes(other + L"\\d.jar", "d");
+  WriteFileBytes(
+      program.dir + L"\\tool.exe.runfiles_manifest",
+      JavaManifest(program) + "ws/d.jar " + Utf8(other) + "\\d.jar\n");
+  return other;
+}
+
 std::wstring JunctionBase(const ProgramFixture& program) {
   return program.dir + L"\\tool.exe.j";
 }
@@ -426,13 +439,8 @@ TEST(ClasspathJar, EntryOnAnotherDriveNeedsAJunction) {
   // what shows here is the failure path: the launcher's report of it.
   SKIP_IF_JUNCTIONS_WORK("the report of a refused junction");
   ProgramFixture program = JavaProgram(L"jar_other_drive");
-  const std::wstring other =
-      FreshDir(L"jar_other_drive", /*on_temp_drive=*/true);
+  const std::wstring other = MapJarOnTempDrive(program, L"jar_other_drive");
   ASSERT_NE(towlower(other[0]), towlower(program.dir[0]));
-  WriteFileBytes(other + L"\\d.jar", "d");
-  WriteFileBytes(
-      program.dir + L"\\tool.exe.runfiles_manifest",
-      JavaManifest(program) + "ws/d.jar " + Utf8(other) + "\\d.jar\n");
   SetEntry(program.entries, "classpath", std::string("lib/a.jar;d.jar"));
   program.Write();
   RunResult result = program.Run({L"--classpath_limit=0"});
@@ -453,12 +461,8 @@ TEST(ClasspathJar, EntryOnAnotherDriveGoesThroughAJunction) {
   SKIP_UNLESS_JUNCTIONS_WORK("a classpath entry on another drive");
   ProgramFixture program = JavaProgram(L"jar_other_drive_junction");
   const std::wstring other =
-      FreshDir(L"jar_other_drive_junction", /*on_temp_drive=*/true);
+      MapJarOnTempDrive(program, L"jar_other_drive_junction");
   ASSERT_NE(towlower(other[0]), towlower(program.dir[0]));
-  WriteFileBytes(other + L"\\d.jar", "d");
-  WriteFileBytes(
-      program.dir + L"\\tool.exe.runfiles_manifest",
-      JavaManifest(program) + "ws/d.jar " + Utf8(other) + "\\d.jar\n");
   SetEntry(program.entries, "classpath", std::string("lib/a.jar;d.jar"));
   program.Write();
   RunResult result = program.Run({L"--classpath_limit=0"});
@@ -478,12 +482,7 @@ TEST(ClasspathJar, FileSystemWithoutJunctionsLeavesNothingToComplainAbout) {
   // word.
   SKIP_IF_JUNCTIONS_WORK("runs on a file system without junctions");
   ProgramFixture program = JavaProgram(L"jar_no_junctions");
-  const std::wstring other =
-      FreshDir(L"jar_no_junctions", /*on_temp_drive=*/true);
-  WriteFileBytes(other + L"\\d.jar", "d");
-  WriteFileBytes(
-      program.dir + L"\\tool.exe.runfiles_manifest",
-      JavaManifest(program) + "ws/d.jar " + Utf8(other) + "\\d.jar\n");
+  const std::wstring other = MapJarOnTempDrive(program, L"jar_no_junctions");
   // What an earlier version left: a dead run's folder holding the empty
   // folder made for its junction.
   const std::wstring base = JunctionBase(program);
